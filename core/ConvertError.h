@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace bitvane {
+
+// Raised by the integer parser for any text it cannot read; the message
+// quotes the whole text that was handed to the parser.
+class EConvertError : public std::runtime_error {
+ public:
+  explicit EConvertError(std::string_view parsedText);
+
+  const std::string& ParsedText() const noexcept { return parsedText_; }
+
+ private:
+  std::string parsedText_;
+};
+
+// The error dialog's wording: the message, with a full stop added unless it
+// already ends in '.' or in a character that sorts before it.
+std::string WithFullStop(std::string message);
+
+}  // namespace bitvane
