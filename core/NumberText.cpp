@@ -71,9 +71,7 @@ std::string FormatDecimal(RegisterValue value) {
   return {first, digits.end()};
 }
 
-RegisterValue ParseDecimal(std::string_view text) {
-  return ParseInteger(text, DecimalRange::Unsigned32);
-}
+RegisterValue ParseDecimal(std::string_view text) { return ParseInteger(text, DecimalRange::Unsigned32); }
 
 RegisterValue ParseInteger(std::string_view text, DecimalRange range) {
   const auto fail = [text]() -> RegisterValue { throw EConvertError(text); };
@@ -108,7 +106,7 @@ RegisterValue ParseInteger(std::string_view text, DecimalRange range) {
     return negative ? static_cast<RegisterValue>(0U - pattern) : pattern;
   }
 
-  const std::uint64_t limit = negative                         ? 2147483648U
+  const std::uint64_t limit = negative                          ? 2147483648U
                               : range == DecimalRange::Signed32 ? 2147483647U
                                                                 : 4294967295U;
   for (; i < n; ++i) {

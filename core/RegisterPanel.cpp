@@ -69,7 +69,7 @@ void RegisterPanel::UpdateField() {
       break;
     case Base::Hex:
       marker_.SourceBase = Base::None;
-      ConvertFromHex(code == source_field::kHexF     ? Register::Reg1
+      ConvertFromHex(code == source_field::kHexF      ? Register::Reg1
                      : code == source_field::kHexFRes ? Register::Res
                                                       : Register::Reg2);
       break;

@@ -44,21 +44,23 @@ TEST_P(Typing, OverTheWholeTextBringsTheOtherTwoFieldsIntoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachBase, Typing,
-    ::testing::Values(TypingCase{FieldId::BinF, "101", {"101", "5", "5"}},
-                      TypingCase{FieldId::BinF, "000101", {"000101", "5", "5"}},
-                      TypingCase{FieldId::HexF, "FFFFFFFF", {k32Ones, "4294967295", "FFFFFFFF"}},
-                      TypingCase{FieldId::HexF, "ff", {"11111111", "255", "FF"}},
-                      TypingCase{FieldId::HexF, "A", {"1010", "10", "A"}},
-                      TypingCase{FieldId::DecF, "4294967295", {k32Ones, "4294967295", "FFFFFFFF"}},
-                      TypingCase{FieldId::DecF, "2147483648", {"1" + std::string(31, '0'), "2147483648", "80000000"}},
-                      TypingCase{FieldId::DecF, "010", {"1010", "010", "A"}},
-                      TypingCase{FieldId::BinF2, "11", {"11", "3", "3"}},
-                      TypingCase{FieldId::HexF2, "15", {"10101", "21", "15"}},
-                      TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}));
+    ::testing::Values(
+        TypingCase{FieldId::BinF, "101", {"101", "5", "5"}},
+        TypingCase{FieldId::BinF, "000101", {"000101", "5", "5"}},
+        TypingCase{FieldId::HexF, "FFFFFFFF", {k32Ones, "4294967295", "FFFFFFFF"}},
+        TypingCase{FieldId::HexF, "ff", {"11111111", "255", "FF"}},
+        TypingCase{FieldId::HexF, "A", {"1010", "10", "A"}},
+        TypingCase{FieldId::DecF, "4294967295", {k32Ones, "4294967295", "FFFFFFFF"}},
+        TypingCase{FieldId::DecF, "2147483648", {"1" + std::string(31, '0'), "2147483648", "80000000"}},
+        TypingCase{FieldId::DecF, "010", {"1010", "010", "A"}},
+        TypingCase{FieldId::BinF2, "11", {"11", "3", "3"}},
+        TypingCase{FieldId::HexF2, "15", {"10101", "21", "15"}},
+        TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}));
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
-  const std::pair<char, Texts> steps[] = {{'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}};
+  const std::pair<char, Texts> steps[] = {
+      {'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}};
   for (const auto& [key, expected] : steps) {
     F(FieldId::BinF).Type(key);
     EXPECT_EQ(p.Texts(Register::Reg1), expected);
@@ -195,14 +197,15 @@ TEST_P(Paste, OverTheWholeTextConvertsWhatTheFieldKeeps) {
 
 INSTANTIATE_TEST_SUITE_P(
     ValidTexts, Paste,
-    ::testing::Values(PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
-                      PasteCase{FieldId::HexF, "123456789AB", {"10010001101000101011001111000", "305419896", "12345678"}},
-                      PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
-                      PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
-                      PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
-                      PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
-                      PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
-                      PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}));
+    ::testing::Values(
+        PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
+        PasteCase{FieldId::HexF, "123456789AB", {"10010001101000101011001111000", "305419896", "12345678"}},
+        PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
+        PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
+        PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
+        PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
+        PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
+        PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}));
 
 struct BadPasteCase {
   FieldId field;
@@ -236,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPasteCase{FieldId::HexF, " 7", "'$ 7' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF, "7 ", "'7 ' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF, "\t7", "'\t7' is not a valid integer value"},
-                      BadPasteCase{FieldId::DecF2, "4294967296", "'4294967296' is not a valid integer value"}));
+                      BadPasteCase{FieldId::DecF2, "4294967296",
+                                   "'4294967296' is not a valid integer value"}));
 
 TEST_F(FieldSync, TypingPastTheRegisterRangeIsRefusedByOneErrorAndTheValueSoFarStays) {
   p.TypeOver(FieldId::DecF, "429496729");

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "NumberText.h"
 
 namespace bitvane {
 namespace {
@@ -45,11 +45,13 @@ class BinText : public ::testing::TestWithParam<BinCase> {};
 
 TEST_P(BinText, CountsOnlyOnesAndAtMost32Places) { EXPECT_EQ(Bin2Dec(GetParam().text), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BinText,
-    ::testing::Values(BinCase{"", 0}, BinCase{"102", 4}, BinCase{"1a1", 5}, BinCase{"0001", 1},
-                      BinCase{"1" + k32Ones, 4294967295U}, BinCase{"1" + std::string(32, '0'), 0},
-                      BinCase{"1\xC3\xA9" "1", 5}));  // a two-byte character is one place
+INSTANTIATE_TEST_SUITE_P(Texts, BinText,
+                         ::testing::Values(BinCase{"", 0}, BinCase{"102", 4}, BinCase{"1a1", 5},
+                                           BinCase{"0001", 1}, BinCase{"1" + k32Ones, 4294967295U},
+                                           BinCase{"1" + std::string(32, '0'), 0},
+                                           BinCase{"1\xC3\xA9"
+                                                   "1",
+                                                   5}));  // a two-byte character is one place
 
 // The integer parser and its two users: nullopt means EConvertError quoting `quoted`.
 struct ParseCase {
@@ -79,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, HexParse,
     ::testing::Values(ParseCase{"ff", 255, ""}, ParseCase{"FF", 255, ""}, ParseCase{"0", 0, ""},
                       ParseCase{"FFFFFFFF", 4294967295U, ""}, ParseCase{"000000001", 1, ""},
-                      ParseCase{"80000000", 2147483648U, ""}, ParseCase{"100000000", std::nullopt, "$100000000"},
-                      ParseCase{"G", std::nullopt, "$G"}, ParseCase{"", std::nullopt, "$"},
-                      ParseCase{" FF", std::nullopt, "$ FF"}, ParseCase{"-1", std::nullopt, "$-1"},
-                      ParseCase{"0x1F", std::nullopt, "$0x1F"}, ParseCase{"FF ", std::nullopt, "$FF "},
-                      ParseCase{"$1", std::nullopt, "$$1"}));
+                      ParseCase{"80000000", 2147483648U, ""},
+                      ParseCase{"100000000", std::nullopt, "$100000000"}, ParseCase{"G", std::nullopt, "$G"},
+                      ParseCase{"", std::nullopt, "$"}, ParseCase{" FF", std::nullopt, "$ FF"},
+                      ParseCase{"-1", std::nullopt, "$-1"}, ParseCase{"0x1F", std::nullopt, "$0x1F"},
+                      ParseCase{"FF ", std::nullopt, "$FF "}, ParseCase{"$1", std::nullopt, "$$1"}));
 
 class DecimalParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -91,25 +93,27 @@ TEST_P(DecimalParse, ReadsTheWholeUnsignedRange) { ExpectParse(GetParam(), Parse
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DecimalParse,
-    ::testing::Values(
-        ParseCase{"0", 0, ""}, ParseCase{"2147483647", 2147483647U, ""},
-        ParseCase{"2147483648", 2147483648U, ""}, ParseCase{"4294967295", 4294967295U, ""},
-        ParseCase{"+4294967295", 4294967295U, ""}, ParseCase{"0000000002", 2, ""}, ParseCase{" 7", 7, ""},
-        ParseCase{"   +7", 7, ""}, ParseCase{"-1", 4294967295U, ""}, ParseCase{"-0", 0, ""},
-        ParseCase{"-2147483648", 2147483648U, ""}, ParseCase{"$FF", 255, ""}, ParseCase{"0x10", 16, ""},
-        ParseCase{"0X10", 16, ""}, ParseCase{"x10", 16, ""}, ParseCase{"X10", 16, ""},
-        ParseCase{"-$1", 4294967295U, ""}, ParseCase{"-$FFFFFFFF", 1, ""}, ParseCase{"010", 10, ""},
-        ParseCase{"4294967296", std::nullopt, "4294967296"},
-        ParseCase{"99999999999", std::nullopt, "99999999999"},
-        ParseCase{"-2147483649", std::nullopt, "-2147483649"}, ParseCase{"-4294967295", std::nullopt, "-4294967295"},
-        ParseCase{"", std::nullopt, ""}, ParseCase{"   ", std::nullopt, "   "}, ParseCase{"-", std::nullopt, "-"},
-        ParseCase{"+", std::nullopt, "+"}, ParseCase{"$", std::nullopt, "$"}, ParseCase{"0x", std::nullopt, "0x"},
-        ParseCase{"-0x", std::nullopt, "-0x"}, ParseCase{"7 ", std::nullopt, "7 "},
-        ParseCase{"\t7", std::nullopt, "\t7"}, ParseCase{"- 7", std::nullopt, "- 7"},
-        ParseCase{"--7", std::nullopt, "--7"}, ParseCase{"+-7", std::nullopt, "+-7"},
-        ParseCase{"1e3", std::nullopt, "1e3"}, ParseCase{"$100000000", std::nullopt, "$100000000"},
-        ParseCase{"$00000000FF", 255, ""}, ParseCase{"0x0x1", std::nullopt, "0x0x1"},
-        ParseCase{"\xD0\xAF", std::nullopt, "\xD0\xAF"}));
+    ::testing::Values(ParseCase{"0", 0, ""}, ParseCase{"2147483647", 2147483647U, ""},
+                      ParseCase{"2147483648", 2147483648U, ""}, ParseCase{"4294967295", 4294967295U, ""},
+                      ParseCase{"+4294967295", 4294967295U, ""}, ParseCase{"0000000002", 2, ""},
+                      ParseCase{" 7", 7, ""}, ParseCase{"   +7", 7, ""}, ParseCase{"-1", 4294967295U, ""},
+                      ParseCase{"-0", 0, ""}, ParseCase{"-2147483648", 2147483648U, ""},
+                      ParseCase{"$FF", 255, ""}, ParseCase{"0x10", 16, ""}, ParseCase{"0X10", 16, ""},
+                      ParseCase{"x10", 16, ""}, ParseCase{"X10", 16, ""}, ParseCase{"-$1", 4294967295U, ""},
+                      ParseCase{"-$FFFFFFFF", 1, ""}, ParseCase{"010", 10, ""},
+                      ParseCase{"4294967296", std::nullopt, "4294967296"},
+                      ParseCase{"99999999999", std::nullopt, "99999999999"},
+                      ParseCase{"-2147483649", std::nullopt, "-2147483649"},
+                      ParseCase{"-4294967295", std::nullopt, "-4294967295"}, ParseCase{"", std::nullopt, ""},
+                      ParseCase{"   ", std::nullopt, "   "}, ParseCase{"-", std::nullopt, "-"},
+                      ParseCase{"+", std::nullopt, "+"}, ParseCase{"$", std::nullopt, "$"},
+                      ParseCase{"0x", std::nullopt, "0x"}, ParseCase{"-0x", std::nullopt, "-0x"},
+                      ParseCase{"7 ", std::nullopt, "7 "}, ParseCase{"\t7", std::nullopt, "\t7"},
+                      ParseCase{"- 7", std::nullopt, "- 7"}, ParseCase{"--7", std::nullopt, "--7"},
+                      ParseCase{"+-7", std::nullopt, "+-7"}, ParseCase{"1e3", std::nullopt, "1e3"},
+                      ParseCase{"$100000000", std::nullopt, "$100000000"}, ParseCase{"$00000000FF", 255, ""},
+                      ParseCase{"0x0x1", std::nullopt, "0x0x1"},
+                      ParseCase{"\xD0\xAF", std::nullopt, "\xD0\xAF"}));
 
 class SignedParse : public ::testing::TestWithParam<ParseCase> {};
 

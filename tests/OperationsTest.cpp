@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, TwoOperand,
     ::testing::Values(TwoOperandCase{TwoOperandOp::Add, "FFFFFFFE", "1", 0xFFFFFFFFU, {}},
                       TwoOperandCase{TwoOperandOp::Add, "FFFFFFFF", "1", std::nullopt, kOverflowMessage},
-                      TwoOperandCase{TwoOperandOp::Add, "80000000", "80000000", std::nullopt, kOverflowMessage},
+                      TwoOperandCase{TwoOperandOp::Add, "80000000", "80000000", std::nullopt,
+                                     kOverflowMessage},
                       TwoOperandCase{TwoOperandOp::Add, "0", "0", 0U, {}},
                       TwoOperandCase{TwoOperandOp::Sub, "5", "7", std::nullopt, kNegativeMessage},
                       TwoOperandCase{TwoOperandOp::Sub, "7", "7", 0U, {}},
@@ -102,19 +103,19 @@ TEST_P(Shift, ChangesOnlyItsOwnRegister) {
 
 constexpr RegisterValue kBit31 = 0x80000000U;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Shift,
-    ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0}, ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
-                      ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
-                      ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                      ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
-                      ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
-                      ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
-                      ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
-                      ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
-                      ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                      ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
-                      ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}));
+INSTANTIATE_TEST_SUITE_P(Table, Shift,
+                         ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                                           ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
+                                           ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
+                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
+                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
+                                           ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
+                                           ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                                           ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
+                                           ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}));
 
 TEST_F(Operations, NamedHandlersRunTheirOperation) {
   SetRegisters("6", "3");
@@ -165,12 +166,11 @@ TEST_P(StaleMarker, DoesNotRedirectATwoOperandResult) {
   EXPECT_TRUE(p.sinks().errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StaleMarker,
-                         ::testing::Values(StaleMarkerCase{FieldId::DecF, 'x'}, StaleMarkerCase{FieldId::BinF, '2'},
-                                           StaleMarkerCase{FieldId::DecF2, 'x'},
-                                           StaleMarkerCase{FieldId::DecFRes, '5'},
-                                           StaleMarkerCase{FieldId::BinFRes, '1'},
-                                           StaleMarkerCase{FieldId::HexFRes, 'A'}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StaleMarker,
+    ::testing::Values(StaleMarkerCase{FieldId::DecF, 'x'}, StaleMarkerCase{FieldId::BinF, '2'},
+                      StaleMarkerCase{FieldId::DecF2, 'x'}, StaleMarkerCase{FieldId::DecFRes, '5'},
+                      StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}));
 
 TEST_F(Operations, AKeyInAResultFieldDoesNotTouchAReg2LeftOutOfStepByAnError) {
   SetRegisters("1", "1");
@@ -189,7 +189,8 @@ TEST_F(Operations, AnUnreadableOperandShowsTheErrorAndChangesNothing) {
   p[FieldId::HexF2].SelectAll();
   p[FieldId::HexF2].Paste("z");
   ASSERT_EQ(p.sinks().errors.size(), 1U);
-  for (auto run : {+[](RegisterPanel& r) { r.AddButClick(true); }, +[](RegisterPanel& r) { r.Shl2ButClick(); }}) {
+  for (auto run :
+       {+[](RegisterPanel& r) { r.AddButClick(true); }, +[](RegisterPanel& r) { r.Shl2ButClick(); }}) {
     run(p.panel());
   }
   EXPECT_EQ(p.sinks().errors, (std::vector<std::string>(3, "'$Z' is not a valid integer value")));
