@@ -6,13 +6,16 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test deps configure build format
+.PHONY: run test package deps configure build format
 
 run: build
 	./$(BUILD_DIR)/bitvane
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 deps:
 	@scripts/install-deps.sh

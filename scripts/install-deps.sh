@@ -11,6 +11,8 @@ packages=(
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core
+  # packaging: the .deb and the checks of what it installs
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

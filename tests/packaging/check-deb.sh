@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package into a temporary directory and checks its name,
+# control fields, the dependencies dpkg-shlibdeps worked out, and its files.
+# Usage: check-deb.sh <build-dir> <expected-files.txt> <version>
+set -euo pipefail
+build=$1
+expected=$2
+version=$3
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
+  cat "$out/cpack.log" >&2
+  exit 1
+fi
+
+arch=$(dpkg --print-architecture)
+deb=$out/bitvane_${version}_${arch}.deb
+if [ ! -f "$deb" ]; then
+  echo "FAIL: no $(basename "$deb"); cpack made: $(cd "$out" && ls ./*.deb 2>/dev/null)" >&2
+  exit 1
+fi
+
+dpkg-deb --info "$deb"
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = bitvane ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
+[[ $(field Maintainer) == *@* ]] || fail "Maintainer '$(field Maintainer)' has no address"
+[ "$(field Description | wc -l)" -ge 2 ] || fail "Description has no long text"
+
+# Versioned entries are what dpkg-shlibdeps writes; a hand-written list would
+# not carry the symbol versions.
+depends=$(field Depends)
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks a versioned $lib: $depends"
+done
+
+listing=$(dpkg-deb --contents "$deb")
+if ! diff -u <(sed 's#^#usr/#' "$expected" | sort) \
+  <(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' <<<"$listing" | sort); then
+  fail "packaged files differ from $expected under usr/ (- expected, + packaged)"
+fi
+awk '$2 != "root/root" { bad = 1; print "not owned by root: " $0 } END { exit bad }' <<<"$listing" >&2 ||
+  fail "files not owned by root"
+grep -Eq '^-rwxr-xr-x .* \./usr/bin/bitvane$' <<<"$listing" || fail "usr/bin/bitvane is not mode 755"
+
+dpkg-deb --extract "$deb" "$out/root"
+[[ $(file -b "$out/root/usr/bin/bitvane") == *", stripped"* ]] || fail "usr/bin/bitvane is not stripped"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "package OK: $(basename "$deb")"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Starts the program the way a desktop launcher would, from the installed
+# desktop entry's Exec line with the installed bin/ on PATH, on a private X
+# server, and checks that its window carries the class the entry names in
+# StartupWMClass (what docks use to match windows to launchers) and an icon.
+# Usage: desktop-launch.sh <prefix> <installed .desktop file>
+set -euo pipefail
+prefix=$1
+desktop=$2
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+key() { sed -n "s/^$1=//p" "$desktop"; }
+exec_line=$(key Exec)
+wm_class=$(key StartupWMClass)
+[[ $exec_line != *%* ]] || { echo "FAIL: Exec '$exec_line' takes arguments the program does not read" >&2; exit 1; }
+
+export PATH=$prefix/bin:$PATH
+# shellcheck disable=SC2086  # Exec is a command line; split it as a launcher does.
+$exec_line >"$work/app.log" 2>&1 &
+app_pid=$!
+
+if ! window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) ||
+  [ -z "$window" ]; then
+  cat "$work/app.log" >&2
+  echo "FAIL: '$exec_line' showed no window" >&2
+  exit 1
+fi
+
+failures=0
+exe=$(readlink "/proc/$app_pid/exe")
+[ "$exe" = "$prefix/bin/bitvane" ] || { echo "FAIL: Exec started $exe, not the installed program" >&2; failures=1; }
+
+# WM_CLASS(STRING) = "instance", "class"
+reported=$(xprop -id "$window" WM_CLASS)
+class=$(sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p' <<<"$reported")
+[ "$class" = "$wm_class" ] || { echo "FAIL: window class '$class' ($reported), StartupWMClass is '$wm_class'" >&2; failures=1; }
+
+xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) =' ||
+  { echo "FAIL: the window sets no icon" >&2; failures=1; }
+
+[ "$failures" -eq 0 ] || exit 1
+echo "launched '$exec_line' from the desktop entry: window $window, class $class"
