@@ -8,6 +8,8 @@ packages=(
   # build
   cmake g++ make pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the window: icon rendering at build time
+  librsvg2-bin
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core

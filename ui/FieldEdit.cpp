@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "FieldEdit.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+// What a character outside ASCII becomes: no key filter keeps it.
+constexpr char kForeign = 127;
+
+char EightBitOf(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= 32 && u < 127) return static_cast<char>(u);
+  return kForeign;
+}
+
+// Shows and stores ASCII letters in upper case, for typing and pasting alike.
+class UpperCaseValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& /*pos*/) const override {
+    for (QChar& c : input) {
+      if (c >= u'a' && c <= u'z') c = QChar(static_cast<char16_t>(c.unicode() - u'a' + u'A'));
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+FieldEdit::FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent) : QLineEdit(parent) {
+  setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+  setMaxLength(spec.maxLength);
+  setReadOnly(spec.readOnly);
+  if (spec.upperCase) setValidator(new UpperCaseValidator(this));
+  setAcceptDrops(false);
+  setLayoutDirection(Qt::RightToLeft);
+  setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+  setText(QStringLiteral("0"));
+  connect(this, &QLineEdit::textChanged, this, &FieldEdit::OnTextChanged);
+}
+
+std::string FieldEdit::Text() const { return text().toStdString(); }
+
+void FieldEdit::Write(std::string_view text) {
+  const QString next = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (next == this->text()) return;
+  const bool outer = writing_;
+  writing_ = true;
+  setText(next);
+  writing_ = outer;
+}
+
+void FieldEdit::OnTextChanged() {
+  NotifyChanged(writing_ ? bitvane::EditOrigin::Panel : bitvane::EditOrigin::User);
+}
+
+std::optional<char> FieldEdit::CharacterOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+  const bool ctrl = mods.testFlag(Qt::ControlModifier);
+  const bool alt = mods.testFlag(Qt::AltModifier);
+  const int key = event.key();
+
+  if (ctrl && !alt) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key - Qt::Key_A + 1);
+    if (key == Qt::Key_Backspace) return kForeign;
+    return std::nullopt;  // Ctrl+Insert, Ctrl+arrows, Ctrl+Delete, ...
+  }
+  if (alt && !ctrl) return std::nullopt;  // menu and window keys deliver no character
+  switch (key) {
+    case Qt::Key_Backspace: return kBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kEnter;
+    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return std::nullopt;
+    default: break;
+  }
+  const QString text = event.text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return std::nullopt;
+  return EightBitOf(text.at(0));
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+  const std::optional<char> c = CharacterOf(*event);
+  if (!c) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const char kept = FilterKey(*c);
+  event->accept();
+  if (kept == 0 || isReadOnly()) return;
+  if (kept == kBackspace) {
+    backspace();
+    return;
+  }
+  // The filters only keep or drop, so a kept character is the event's own.
+  QLineEdit::keyPressEvent(event);
+}
+
+// Text committed by an input method is typed character by character.
+void FieldEdit::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  if (commit.isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QString kept;
+  for (const QChar c : commit) {
+    if (FilterKey(EightBitOf(c)) != 0) kept.append(c);
+  }
+  if (isReadOnly()) kept.clear();
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+  event->setAccepted(filtered.isAccepted());
+}
+
+// Typing replaces the whole text after Tab, Shift+Tab or the window's
+// activation; a click only places the caret.
+void FieldEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
+}

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+#include "FieldEdit.h"
+
+namespace {
+
+// The window's font: Tahoma at 11 pixels, or the platform's sans-serif with
+// Cyrillic where Tahoma is missing.
+QFont WindowFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+QFont Bold(QFont font) {
+  font.setBold(true);
+  return font;
+}
+
+// A label or the check box keeps its left and top but grows to fit its text.
+void FitWidth(QWidget* widget, QRect rect) {
+  rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+  widget->setGeometry(rect);
+}
+
+}  // namespace
+
+TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Bitvane v0.1"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(WindowFont());
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+
+  // Created in this order, which is also the order in which they overlap.
+  Label1 = MakeLabel("Label1", {19, 27, 44, 13}, QStringLiteral("Reg 1 ="));
+  Label2 = MakeLabel("Label2", {19, 54, 44, 13}, QStringLiteral("Reg 2 ="));
+  Label3 = MakeLabel("Label3", {5, 87, 58, 13}, QStringLiteral("Reg Res ="));
+  Label4 = MakeLabel("Label4", {171, 5, 19, 13}, QStringLiteral("BIN"));
+  Label5 = MakeLabel("Label5", {344, 5, 21, 13}, QStringLiteral("HEX"));
+  Label6 = MakeLabel("Label6", {472, 5, 21, 13}, QStringLiteral("DEC"));
+  Label7 = MakeLabel("Label7", {588, 5, 100, 13}, QStringLiteral("Операции сдвига"));
+  HexF = MakeField(bitvane::FieldId::HexF, {288, 24, 121, 21}, QStringLiteral("Register 1, hexadecimal"));
+  AddBut = MakeButton("AddBut", {90, 120, 75, 25}, QStringLiteral("ADD"),
+                      QStringLiteral("Add registers 1 and 2"), &TForm1::AddButClick);
+  BinF = MakeField(bitvane::FieldId::BinF, {72, 24, 210, 21}, QStringLiteral("Register 1, binary"));
+  DecF = MakeField(bitvane::FieldId::DecF, {415, 24, 121, 21}, QStringLiteral("Register 1, decimal"));
+  HexF2 = MakeField(bitvane::FieldId::HexF2, {288, 51, 121, 21}, QStringLiteral("Register 2, hexadecimal"));
+  BinF2 = MakeField(bitvane::FieldId::BinF2, {72, 51, 210, 21}, QStringLiteral("Register 2, binary"));
+  DecF2 = MakeField(bitvane::FieldId::DecF2, {415, 51, 121, 21}, QStringLiteral("Register 2, decimal"));
+  HexFRes = MakeField(bitvane::FieldId::HexFRes, {288, 84, 121, 21}, QStringLiteral("Result, hexadecimal"));
+  BinFRes = MakeField(bitvane::FieldId::BinFRes, {72, 84, 210, 21}, QStringLiteral("Result, binary"));
+  DecFRes = MakeField(bitvane::FieldId::DecFRes, {415, 84, 121, 21}, QStringLiteral("Result, decimal"));
+  SHLBut = MakeButton("SHLBut", {542, 24, 47, 21}, QStringLiteral("<<SHL"),
+                      QStringLiteral("Shift register 1 left"), &TForm1::SHLButClick);
+  SHRBut = MakeButton("SHRBut", {589, 24, 47, 21}, QStringLiteral("SHR>>"),
+                      QStringLiteral("Shift register 1 right"), &TForm1::SHRButClick);
+  SubBut = MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"),
+                      QStringLiteral("Subtract register 2 from register 1"), &TForm1::SubButClick);
+  OrBut = MakeButton("OrBut", {300, 120, 75, 25}, QStringLiteral("OR"),
+                     QStringLiteral("Registers 1 or 2, bitwise"), &TForm1::OrButClick);
+  AndBut = MakeButton("AndBut", {381, 120, 75, 25}, QStringLiteral("AND"),
+                      QStringLiteral("Registers 1 and 2, bitwise"), &TForm1::AndButClick);
+  XorBut = MakeButton("XorBut", {462, 120, 75, 25}, QStringLiteral("XOR"),
+                      QStringLiteral("Registers 1 exclusive or 2, bitwise"), &TForm1::XorButClick);
+  Shl2But = MakeButton("Shl2But", {542, 51, 47, 21}, QStringLiteral("<<SHL"),
+                       QStringLiteral("Shift register 2 left"), &TForm1::Shl2ButClick);
+  Shr2But = MakeButton("Shr2But", {589, 51, 47, 21}, QStringLiteral("SHR>>"),
+                       QStringLiteral("Shift register 2 right"), &TForm1::Shr2ButClick);
+  RolBut = MakeButton("RolBut", {641, 24, 49, 21}, QStringLiteral("<<ROL"),
+                      QStringLiteral("Rotate register 1 left"), &TForm1::RolButClick);
+  RorBut = MakeButton("RorBut", {690, 24, 49, 21}, QStringLiteral("ROR>>"),
+                      QStringLiteral("Rotate register 1 right"), &TForm1::RorButClick);
+  Rol2But = MakeButton("Rol2But", {641, 51, 49, 21}, QStringLiteral("<<ROL"),
+                       QStringLiteral("Rotate register 2 left"), &TForm1::Rol2ButClick);
+  Ror2But = MakeButton("Ror2But", {690, 51, 49, 21}, QStringLiteral("ROR>>"),
+                       QStringLiteral("Rotate register 2 right"), &TForm1::Ror2ButClick);
+  Panel1 = MakePanel("Panel1", {72, 75, 465, 5}, QFrame::Panel, QFrame::Sunken, 1);
+
+  CheckReg = new QCheckBox(QStringLiteral("Результат в Reg 1"), this);
+  CheckReg->setObjectName(QStringLiteral("CheckReg"));
+  CheckReg->setFont(Bold(font()));
+  CheckReg->setAccessibleName(QStringLiteral("Result into register 1"));
+  FitWidth(CheckReg, {575, 124, 130, 17});
+
+  Panel2 = MakePanel("Panel2", {3, 112, 736, 4}, QFrame::Box, QFrame::Sunken, 1);
+  Panel3 = MakePanel("Panel3", {8, 120, 65, 27}, QFrame::Box, QFrame::Sunken, 1);
+  Panel4 = MakePanel("Panel4", {273, 119, 9, 25}, QFrame::Box, QFrame::Sunken, 1);
+  Panel5 = MakePanel("Panel5", {555, 119, 9, 25}, QFrame::Box, QFrame::Sunken, 1);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           Label1, Label2, Label3, Label4, Label5, Label6, Label7,  CheckReg, AddBut,  SubBut, OrBut,
+           AndBut, XorBut, SHLBut, SHRBut, RolBut, RorBut, Shl2But, Shr2But,  Rol2But, Ror2But}) {
+    w->setLayoutDirection(Qt::LeftToRight);
+  }
+
+  QWidget* const tabOrder[] = {HexF,    AddBut,  BinF,   DecF,   HexF2,   BinF2,   DecF2,   HexFRes,
+                               BinFRes, DecFRes, SHLBut, SHRBut, SubBut,  OrBut,   AndBut,  XorBut,
+                               Shl2But, Shr2But, RolBut, RorBut, Rol2But, Ror2But, CheckReg};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+    QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  }
+
+  panel_ = std::make_unique<bitvane::RegisterPanel>(Fields(), messages, errors);
+}
+
+bitvane::PanelFields TForm1::Fields() const {
+  bitvane::PanelFields fields{};
+  auto put = [&fields](bitvane::FieldId id, FieldEdit* field) {
+    fields[static_cast<std::size_t>(id)] = field;
+  };
+  put(bitvane::FieldId::BinF, BinF);
+  put(bitvane::FieldId::HexF, HexF);
+  put(bitvane::FieldId::DecF, DecF);
+  put(bitvane::FieldId::BinF2, BinF2);
+  put(bitvane::FieldId::HexF2, HexF2);
+  put(bitvane::FieldId::DecF2, DecF2);
+  put(bitvane::FieldId::BinFRes, BinFRes);
+  put(bitvane::FieldId::HexFRes, HexFRes);
+  put(bitvane::FieldId::DecFRes, DecFRes);
+  return fields;
+}
+
+QLabel* TForm1::MakeLabel(const char* name, QRect rect, const QString& caption) {
+  auto* label = new QLabel(caption, this);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(Bold(font()));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FitWidth(label, rect);
+  return label;
+}
+
+FieldEdit* TForm1::MakeField(bitvane::FieldId id, QRect rect, const QString& accessibleName) {
+  auto* field = new FieldEdit(bitvane::SpecOf(id), this);
+  field->setGeometry(rect);
+  field->setAccessibleName(accessibleName);
+  return field;
+}
+
+QPushButton* TForm1::MakeButton(const char* name, QRect rect, const QString& caption,
+                                const QString& accessibleName, void (TForm1::*handler)()) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(rect);
+  button->setAccessibleName(accessibleName);
+  // Enter clicks the focused button, as Space does.
+  button->setAutoDefault(true);
+  connect(button, &QPushButton::clicked, this, handler);
+  return button;
+}
+
+QFrame* TForm1::MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth) {
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameStyle(shape | shadow);
+  panel->setLineWidth(lineWidth);
+  panel->setGeometry(rect);
+  return panel;
+}
+
+void TForm1::CentreOnScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm1::AddButClick() { panel_->AddButClick(CheckReg->isChecked()); }
+void TForm1::SubButClick() { panel_->SubButClick(CheckReg->isChecked()); }
+void TForm1::OrButClick() { panel_->OrButClick(CheckReg->isChecked()); }
+void TForm1::AndButClick() { panel_->AndButClick(CheckReg->isChecked()); }
+void TForm1::XorButClick() { panel_->XorButClick(CheckReg->isChecked()); }
+void TForm1::SHLButClick() { panel_->SHLButClick(); }
+void TForm1::SHRButClick() { panel_->SHRButClick(); }
+void TForm1::RolButClick() { panel_->RolButClick(); }
+void TForm1::RorButClick() { panel_->RorButClick(); }
+void TForm1::Shl2ButClick() { panel_->Shl2ButClick(); }
+void TForm1::Shr2ButClick() { panel_->Shr2ButClick(); }
+void TForm1::Rol2ButClick() { panel_->Rol2ButClick(); }
+void TForm1::Ror2ButClick() { panel_->Ror2ButClick(); }

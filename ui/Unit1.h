@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Dialogs.h"
+#include "NumberText.h"
+#include "RegisterPanel.h"
+
+class FieldEdit;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The calculator's only window: nine register fields, thirteen operation
+// buttons, the "result into Reg 1" check box, seven labels and five panels at
+// fixed positions. Its click handlers forward to the register panel; the
+// fields reach the panel's key filters and UpdateField themselves.
+class TForm1 final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidget* parent = nullptr);
+
+  static constexpr int kClientWidth = 742;
+  static constexpr int kClientHeight = 149;
+
+  // The four converters, kept as the window's methods.
+  static bitvane::RegisterValue Bin2Dec(std::string_view bin) { return bitvane::Bin2Dec(bin); }
+  static std::string Dec2Bin(bitvane::RegisterValue value) { return bitvane::Dec2Bin(value); }
+  static std::string Dec2Hex(bitvane::RegisterValue value) { return bitvane::Dec2Hex(value); }
+  static bitvane::RegisterValue Hex2Dec(std::string_view hex) { return bitvane::Hex2Dec(hex); }
+
+  bitvane::RegisterPanel& Panel() { return *panel_; }
+  // Places the window in the middle of its screen's available area.
+  void CentreOnScreen();
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  FieldEdit* HexF;
+  QPushButton* AddBut;
+  FieldEdit* BinF;
+  FieldEdit* DecF;
+  FieldEdit* HexF2;
+  FieldEdit* BinF2;
+  FieldEdit* DecF2;
+  FieldEdit* HexFRes;
+  FieldEdit* BinFRes;
+  FieldEdit* DecFRes;
+  QPushButton* SHLBut;
+  QPushButton* SHRBut;
+  QPushButton* SubBut;
+  QPushButton* OrBut;
+  QPushButton* AndBut;
+  QPushButton* XorBut;
+  QPushButton* Shl2But;
+  QPushButton* Shr2But;
+  QPushButton* RolBut;
+  QPushButton* RorBut;
+  QPushButton* Rol2But;
+  QPushButton* Ror2But;
+  QFrame* Panel1;
+  QCheckBox* CheckReg;
+  QFrame* Panel2;
+  QFrame* Panel3;
+  QFrame* Panel4;
+  QFrame* Panel5;
+
+ public slots:
+  void AddButClick();
+  void SubButClick();
+  void OrButClick();
+  void AndButClick();
+  void XorButClick();
+  void SHLButClick();
+  void SHRButClick();
+  void RolButClick();
+  void RorButClick();
+  void Shl2ButClick();
+  void Shr2ButClick();
+  void Rol2ButClick();
+  void Ror2ButClick();
+
+ private:
+  QLabel* MakeLabel(const char* name, QRect rect, const QString& caption);
+  FieldEdit* MakeField(bitvane::FieldId id, QRect rect, const QString& accessibleName);
+  QPushButton* MakeButton(const char* name, QRect rect, const QString& caption, const QString& accessibleName,
+                          void (TForm1::*handler)());
+  QFrame* MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth);
+  bitvane::PanelFields Fields() const;
+
+  std::unique_ptr<bitvane::RegisterPanel> panel_;
+};

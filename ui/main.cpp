@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include <QIcon>
+
+#include "Application.h"
+#include "ApplicationTitle.h"
+#include "ErrorDialog.h"
+#include "FieldEdit.h"
+#include "MessageDialog.h"
+#include "Unit1.h"
+
+namespace {
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(ApplicationId()),
+                 QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  ErrorDialog errors;
+  MessageDialog messages;
+  Application app(argc, argv, errors);
+  QApplication::setApplicationName(ApplicationTitle());
+  QApplication::setDesktopFileName(ApplicationId());
+  QApplication::setWindowIcon(ApplicationIcon());
+
+  TForm1 Form1(messages, errors);
+  Form1.CentreOnScreen();
+  // The platform appends the application's display name to window titles set
+  // after it, and the caption must read exactly "Bitvane v0.1": the window
+  // gets its title first.
+  Form1.winId();
+  QApplication::setApplicationDisplayName(ApplicationTitle());
+  Form1.HexF->setFocus(Qt::OtherFocusReason);
+  Form1.show();
+  Form1.activateWindow();
+  return QApplication::exec();
+}
