@@ -14,9 +14,12 @@ class EConvertError : public std::runtime_error {
   explicit EConvertError(std::string_view parsedText);
 
   const std::string& ParsedText() const noexcept { return parsedText_; }
+  // The whole message; what() stops at a NUL that the quoted text may hold.
+  const std::string& Message() const noexcept { return message_; }
 
  private:
   std::string parsedText_;
+  std::string message_;
 };
 
 // The error dialog's wording: the message, with a full stop added unless it

@@ -18,7 +18,8 @@ MemoryEditField::MemoryEditField(const FieldSpec& spec, std::string_view text)
       maxLength_(static_cast<std::size_t>(spec.maxLength)),
       upperCase_(spec.upperCase),
       readOnly_(spec.readOnly),
-      caret_(text_.size()) {}
+      caret_(text_.size()),
+      selStart_(caret_) {}
 
 void MemoryEditField::Write(std::string_view text) {
   if (text == text_) return;

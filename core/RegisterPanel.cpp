@@ -152,7 +152,7 @@ void RegisterPanel::WriteHexResult(FieldId hexField, std::uint8_t sourceField, R
 // goes no further.
 template <typename Handler>
 void RegisterPanel::Dispatch(Handler&& handler) noexcept {
-  const auto report = [this](const char* message) noexcept {
+  const auto report = [this](std::string_view message) noexcept {
     try {
       errors_.ShowError(message);
     } catch (...) {  // a failing dialog must not take the event loop down
@@ -160,6 +160,8 @@ void RegisterPanel::Dispatch(Handler&& handler) noexcept {
   };
   try {
     handler();
+  } catch (const EConvertError& error) {
+    report(error.Message());
   } catch (const std::exception& error) {
     report(error.what());
   } catch (...) {
