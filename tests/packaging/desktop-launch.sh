@@ -39,7 +39,7 @@ export PATH=$prefix/bin:$PATH
 $exec_line >"$work/app.log" 2>&1 &
 app_pid=$!
 
-if ! window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1) ||
+if ! window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | sed -n 1p) ||
   [ -z "$window" ]; then
   cat "$work/app.log" >&2
   echo "FAIL: '$exec_line' showed no window" >&2
@@ -55,8 +55,8 @@ reported=$(xprop -id "$window" WM_CLASS)
 class=$(sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p' <<<"$reported")
 [ "$class" = "$wm_class" ] || { echo "FAIL: window class '$class' ($reported), StartupWMClass is '$wm_class'" >&2; failures=1; }
 
-xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) =' ||
-  { echo "FAIL: the window sets no icon" >&2; failures=1; }
+icon=$(xprop -id "$window" -len 16 _NET_WM_ICON)
+[[ $icon == "_NET_WM_ICON(CARDINAL) ="* ]] || { echo "FAIL: the window sets no icon: $icon" >&2; failures=1; }
 
 [ "$failures" -eq 0 ] || exit 1
 echo "launched '$exec_line' from the desktop entry: window $window, class $class"
