@@ -78,11 +78,11 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   SubBut = MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"),
                       QStringLiteral("Subtract register 2 from register 1"), &TForm1::SubButClick);
   OrBut = MakeButton("OrBut", {300, 120, 75, 25}, QStringLiteral("OR"),
-                     QStringLiteral("Registers 1 or 2, bitwise"), &TForm1::OrButClick);
+                     QStringLiteral("Bitwise OR of registers 1 and 2"), &TForm1::OrButClick);
   AndBut = MakeButton("AndBut", {381, 120, 75, 25}, QStringLiteral("AND"),
-                      QStringLiteral("Registers 1 and 2, bitwise"), &TForm1::AndButClick);
+                      QStringLiteral("Bitwise AND of registers 1 and 2"), &TForm1::AndButClick);
   XorBut = MakeButton("XorBut", {462, 120, 75, 25}, QStringLiteral("XOR"),
-                      QStringLiteral("Registers 1 exclusive or 2, bitwise"), &TForm1::XorButClick);
+                      QStringLiteral("Bitwise XOR of registers 1 and 2"), &TForm1::XorButClick);
   Shl2But = MakeButton("Shl2But", {542, 51, 47, 21}, QStringLiteral("<<SHL"),
                        QStringLiteral("Shift register 2 left"), &TForm1::Shl2ButClick);
   Shr2But = MakeButton("Shr2But", {589, 51, 47, 21}, QStringLiteral("SHR>>"),
@@ -183,6 +183,13 @@ void TForm1::CentreOnScreen() {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TForm1::Start() {
+  CentreOnScreen();
+  HexF->setFocus(Qt::OtherFocusReason);
+  show();
+  activateWindow();
 }
 
 void TForm1::AddButClick() { panel_->AddButClick(CheckReg->isChecked()); }

@@ -38,6 +38,9 @@ class TForm1 final : public QWidget {
   bitvane::RegisterPanel& Panel() { return *panel_; }
   // Places the window in the middle of its screen's available area.
   void CentreOnScreen();
+  // Shows the window as the program starts: centred, active, with the focus
+  // in HexF and its text selected.
+  void Start();
 
   QLabel* Label1;
   QLabel* Label2;

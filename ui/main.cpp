@@ -30,14 +30,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(ApplicationIcon());
 
   TForm1 Form1(messages, errors);
-  Form1.CentreOnScreen();
   // The platform appends the application's display name to window titles set
   // after it, and the caption must read exactly "Bitvane v0.1": the window
   // gets its title first.
   Form1.winId();
   QApplication::setApplicationDisplayName(ApplicationTitle());
-  Form1.HexF->setFocus(Qt::OtherFocusReason);
-  Form1.show();
-  Form1.activateWindow();
+  Form1.Start();
   return QApplication::exec();
 }

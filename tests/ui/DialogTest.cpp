@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// The message and error dialogs, and the application's last line of defence.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "Application.h"
+#include "ErrorDialog.h"
+#include "MessageDialog.h"
+#include "PanelFixture.h"
+#include "RegisterPanel.h"
+
+class DialogTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DialogTest(bitvane::testing::RecordingSinks& sinks) : sinks_(sinks) {}
+
+ private slots:
+  void MessageShowsTwoCleanLines_data();
+  void MessageShowsTwoCleanLines();
+  void MessageBoxHasCaptionNoIconAndOneOkButton();
+  void EnterAndEscapeCloseTheMessage_data();
+  void EnterAndEscapeCloseTheMessage();
+  void ErrorAddsTheFullStop_data();
+  void ErrorAddsTheFullStop();
+  void ErrorBoxHasCaptionErrorIconAndOneOkButton();
+  void ExceptionEscapingAHandlerIsShownAndTheLoopGoesOn();
+
+ private:
+  bitvane::testing::RecordingSinks& sinks_;
+};
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Closes the next modal dialog with a key, once it shows.
+void PressInNextDialog(Qt::Key key, QString* seenText) {
+  QTimer::singleShot(0, [key, seenText] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) *seenText = box->text();
+    QTest::keyClick(dialog, key);
+  });
+}
+
+}  // namespace
+
+void DialogTest::MessageShowsTwoCleanLines_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("overflow") << FromUtf8(bitvane::kOverflowMessage)
+                            << QStringLiteral("Ошибка: переполнение разрядов!!!\nСлишком большие числа!!!");
+  QTest::newRow("negative") << FromUtf8(bitvane::kNegativeMessage)
+                            << QStringLiteral("Ошибка: переполнение разрядов!!!\nОтрицательный результат!!!");
+  QTest::newRow("CR LF") << "a\r\nb"
+                         << "a\nb";
+  QTest::newRow("lone CR") << "a\rb"
+                           << "a\nb";
+  QTest::newRow("one line") << "plain"
+                            << "plain";
+}
+
+void DialogTest::MessageShowsTwoCleanLines() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  const QByteArray utf8 = text.toUtf8();
+  QCOMPARE(
+      MessageDialog::Make(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))->text(),
+      shown);
+}
+
+void DialogTest::MessageBoxHasCaptionNoIconAndOneOkButton() {
+  const auto box = MessageDialog::Make(bitvane::kOverflowMessage);
+  QCOMPARE(box->windowTitle(), QStringLiteral("Bitvane"));
+  QCOMPARE(box->icon(), QMessageBox::NoIcon);
+  QCOMPARE(box->buttons().size(), 1);
+  auto* ok = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
+  QVERIFY(ok);
+  QCOMPARE(ok->text().remove(u'&'), QStringLiteral("OK"));
+  QCOMPARE(box->defaultButton(), ok);
+  QCOMPARE(box->escapeButton(), ok);
+  QCOMPARE(box->textFormat(), Qt::PlainText);
+  QVERIFY(!box->parentWidget());  // centred on the screen, not on a window
+}
+
+void DialogTest::EnterAndEscapeCloseTheMessage_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Enter") << int(Qt::Key_Return);
+  QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void DialogTest::EnterAndEscapeCloseTheMessage() {
+  QFETCH(int, key);
+  QString seen;
+  PressInNextDialog(static_cast<Qt::Key>(key), &seen);
+  MessageDialog().ShowMessage(bitvane::kNegativeMessage);  // returns once the key closed it
+  QCOMPARE(seen, QStringLiteral("Ошибка: переполнение разрядов!!!\nОтрицательный результат!!!"));
+}
+
+void DialogTest::ErrorAddsTheFullStop_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("conversion error") << "'$G' is not a valid integer value"
+                                    << "'$G' is not a valid integer value.";
+  QTest::newRow("ends with a full stop") << "Done."
+                                         << "Done.";
+  QTest::newRow("ends before the full stop") << "Really!"
+                                             << "Really!";
+}
+
+void DialogTest::ErrorAddsTheFullStop() {
+  QFETCH(QString, message);
+  QFETCH(QString, shown);
+  const QByteArray utf8 = message.toUtf8();
+  QCOMPARE(
+      ErrorDialog::Make(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))->text(),
+      shown);
+}
+
+void DialogTest::ErrorBoxHasCaptionErrorIconAndOneOkButton() {
+  const auto box = ErrorDialog::Make("'2147483648x' is not a valid integer value");
+  QCOMPARE(box->windowTitle(), QStringLiteral("Bitvane"));
+  QCOMPARE(box->icon(), QMessageBox::Critical);
+  QCOMPARE(box->buttons().size(), 1);
+  QVERIFY(box->button(QMessageBox::Ok));
+  QCOMPARE(box->escapeButton(), box->button(QMessageBox::Ok));
+
+  QString seen;
+  PressInNextDialog(Qt::Key_Return, &seen);
+  ErrorDialog().ShowError("'$G' is not a valid integer value");
+  QCOMPARE(seen, QStringLiteral("'$G' is not a valid integer value."));
+}
+
+namespace {
+
+class Thrower final : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("handler failed");
+    return QObject::event(event);
+  }
+};
+
+}  // namespace
+
+void DialogTest::ExceptionEscapingAHandlerIsShownAndTheLoopGoesOn() {
+  sinks_.errors.clear();
+  Thrower thrower;
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&thrower, &event);
+  QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  QCOMPARE(sinks_.errors, (std::vector<std::string>{"handler failed", "handler failed"}));
+}
+
+int main(int argc, char* argv[]) {
+  bitvane::testing::RecordingSinks sinks;
+  Application app(argc, argv, sinks);
+  QApplication::setApplicationDisplayName(QStringLiteral("Bitvane"));
+  DialogTest test(sinks);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "DialogTest.moc"
