@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorDialog.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <string>
@@ -15,6 +16,7 @@ std::unique_ptr<QMessageBox> ErrorDialog::Make(std::string_view message) {
                                            QMessageBox::NoButton);
   box->setTextFormat(Qt::PlainText);
   QPushButton* ok = box->addButton(QMessageBox::Ok);
+  ok->setIcon(QIcon());  // a plain OK, whatever the style puts on dialog buttons
   box->setDefaultButton(ok);
   box->setEscapeButton(ok);
   return box;

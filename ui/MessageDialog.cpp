@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MessageDialog.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@ std::unique_ptr<QMessageBox> MessageDialog::Make(std::string_view text) {
                                            QMessageBox::NoButton);
   box->setTextFormat(Qt::PlainText);
   QPushButton* ok = box->addButton(QMessageBox::Ok);
+  ok->setIcon(QIcon());  // a plain OK, whatever the style puts on dialog buttons
   box->setDefaultButton(ok);
   box->setEscapeButton(ok);
   return box;

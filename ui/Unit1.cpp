@@ -16,12 +16,14 @@
 
 namespace {
 
-// The window's font: Tahoma at 11 pixels, or the platform's sans-serif with
-// Cyrillic where Tahoma is missing.
+// The window's font: Tahoma at 11 pixels. Where Tahoma is missing, a
+// condensed sans-serif with Cyrillic stands in: its digits are narrow enough
+// for 32 binary digits to fit the BIN fields, as Tahoma's are.
 QFont WindowFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans Narrow"),
+                    QStringLiteral("Noto Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;

@@ -83,6 +83,7 @@ void DialogTest::MessageBoxHasCaptionNoIconAndOneOkButton() {
   auto* ok = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
   QVERIFY(ok);
   QCOMPARE(ok->text().remove(u'&'), QStringLiteral("OK"));
+  QVERIFY(ok->icon().isNull());
   QCOMPARE(box->defaultButton(), ok);
   QCOMPARE(box->escapeButton(), ok);
   QCOMPARE(box->textFormat(), Qt::PlainText);

@@ -20,6 +20,8 @@ class WindowTest : public QObject {
   void WindowIsFixedSizeWithoutMaximise();
   void WindowUsesSmallSansSerifFont();
   void FieldsReadRightToLeftAndOthersLeftToRight();
+  void LongestValuesFitTheirFields_data();
+  void LongestValuesFitTheirFields();
   void FieldsRefuseDrops();
   void StartsWithZerosAndTheFocusInHexFSelected();
   void TypingAAtStartReplacesTheZero();
@@ -156,6 +158,23 @@ void WindowTest::FieldsReadRightToLeftAndOthersLeftToRight() {
   for (QWidget* other : std::initializer_list<QWidget*>{w->AddBut, w->Ror2But, w->CheckReg, w->Label7}) {
     QCOMPARE(other->layoutDirection(), Qt::LeftToRight);
   }
+}
+
+void WindowTest::LongestValuesFitTheirFields_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("BinF") << QString(32, u'0');
+  QTest::newRow("HexF") << QStringLiteral("DDDDDDDD");
+  QTest::newRow("DecF") << QStringLiteral("4444444444");
+}
+
+// Nothing a register can hold is scrolled out of sight.
+void WindowTest::LongestValuesFitTheirFields() {
+  QFETCH(QString, text);
+  Window w;
+  FieldEdit* field = w.Field(QTest::currentDataTag());
+  constexpr int kFrameAndMargin = 2 * (2 + 2);
+  QVERIFY2(QFontMetrics(field->font()).horizontalAdvance(text) <= field->width() - kFrameAndMargin,
+           qPrintable(QFontInfo(field->font()).family()));
 }
 
 void WindowTest::FieldsRefuseDrops() {
