@@ -13,6 +13,7 @@ packages=(
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core
+  python3  # the end-to-end test closes the window as a window manager does
   # packaging: the .deb and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
 )
