@@ -50,6 +50,14 @@ newest=$(grep -m1 -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
 [ "$newest" = "$version" ] || fail "newest metainfo release is '$newest', the project is $version"
 
 grep -q '^MIT License' "$prefix/share/doc/bitvane/copyright" || fail "share/doc/bitvane/copyright is not the MIT licence"
+for gz in share/man/man1/bitvane.1.gz share/doc/bitvane/changelog.gz; do
+  [[ $(kind "$gz") == "gzip compressed data, max compression, from Unix"* ]] || fail "$gz: $(kind "$gz")"
+  [[ $(kind "$gz") != *"last modified"* ]] || fail "$gz carries a time stamp: $(kind "$gz")"
+done
+th=$(zcat "$prefix/share/man/man1/bitvane.1.gz" | grep -m1 '^\.TH ' || true)
+[[ $th == ".TH BITVANE 1 "*"\"Bitvane $version\""* ]] || fail "manual page heading '$th' is not for Bitvane $version"
+entry=$(zcat "$prefix/share/doc/bitvane/changelog.gz" | sed -n 1p)
+[[ $entry == "bitvane ($version) "* ]] || fail "newest changelog entry '$entry' is not for $version"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install layout OK: $(wc -l <"$expected") files"
