@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package deps configure build format
+.PHONY: run test package bench deps configure build format
 
 run: build
 	./$(BUILD_DIR)/bitvane
@@ -16,6 +16,10 @@ test: build
 
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Start-up time and memory beside a bare Qt window (see README, Performance).
+bench: build
+	python3 bench/startup --build-dir $(BUILD_DIR)
 
 deps:
 	@scripts/install-deps.sh

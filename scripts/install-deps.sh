@@ -16,6 +16,8 @@ packages=(
   python3  # the end-to-end test closes the window as a window manager does
   # packaging: the .deb and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
+  # benchmarks
+  libbenchmark-dev libxcb1-dev
 )
 
 missing=()

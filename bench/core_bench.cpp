@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// The calculator's per-keystroke and per-click work without a window: the
+// converters, the integer parser, a key typed into HexF through its filter,
+// UpdateField with its field writes, and a two-operand operation.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "MemoryEditField.h"
+#include "NumberText.h"
+#include "RegisterPanel.h"
+
+namespace {
+
+using namespace bitvane;
+
+struct NullSinks final : MessageSink, ErrorSink {
+  void ShowMessage(std::string_view) override {}
+  void ShowError(std::string_view) override {}
+};
+
+// Nine in-memory fields, all "0", wired to a panel as the window wires them.
+class Panel {
+ public:
+  Panel()
+      : fields_{MemoryEditField(kFieldTable[0]), MemoryEditField(kFieldTable[1]),
+                MemoryEditField(kFieldTable[2]), MemoryEditField(kFieldTable[3]),
+                MemoryEditField(kFieldTable[4]), MemoryEditField(kFieldTable[5]),
+                MemoryEditField(kFieldTable[6]), MemoryEditField(kFieldTable[7]),
+                MemoryEditField(kFieldTable[8])},
+        panel_(Pointers(fields_), sinks_, sinks_) {}
+
+  MemoryEditField& operator[](FieldId id) { return fields_[static_cast<std::size_t>(id)]; }
+  RegisterPanel& panel() { return panel_; }
+
+ private:
+  static PanelFields Pointers(std::array<MemoryEditField, kFieldCount>& fields) {
+    PanelFields pointers{};
+    for (std::size_t i = 0; i < kFieldCount; ++i) pointers[i] = &fields[i];
+    return pointers;
+  }
+
+  std::array<MemoryEditField, kFieldCount> fields_;
+  NullSinks sinks_;
+  RegisterPanel panel_;
+};
+
+// Values whose texts are long in every base, and short ones.
+constexpr RegisterValue kWide = 0xDEADBEEFU;
+constexpr RegisterValue kNarrow = 0xAU;
+
+void BM_Dec2Bin(benchmark::State& state) {
+  const auto value = static_cast<RegisterValue>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Dec2Bin(value));
+}
+BENCHMARK(BM_Dec2Bin)->Arg(kNarrow)->Arg(kWide);
+
+void BM_Dec2Hex(benchmark::State& state) {
+  const auto value = static_cast<RegisterValue>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Dec2Hex(value));
+}
+BENCHMARK(BM_Dec2Hex)->Arg(kNarrow)->Arg(kWide);
+
+void BM_FormatDecimal(benchmark::State& state) {
+  const auto value = static_cast<RegisterValue>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(FormatDecimal(value));
+}
+BENCHMARK(BM_FormatDecimal)->Arg(kNarrow)->Arg(kWide);
+
+void BM_Bin2Dec(benchmark::State& state) {
+  const std::string text = Dec2Bin(static_cast<RegisterValue>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Bin2Dec(text));
+}
+BENCHMARK(BM_Bin2Dec)->Arg(kNarrow)->Arg(kWide);
+
+void BM_Hex2Dec(benchmark::State& state) {
+  const std::string text = Dec2Hex(static_cast<RegisterValue>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(Hex2Dec(text));
+}
+BENCHMARK(BM_Hex2Dec)->Arg(kNarrow)->Arg(kWide);
+
+void BM_ParseDecimal(benchmark::State& state) {
+  const std::string text = FormatDecimal(static_cast<RegisterValue>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal(text));
+}
+BENCHMARK(BM_ParseDecimal)->Arg(kNarrow)->Arg(kWide);
+
+void BM_ParseInteger(benchmark::State& state) {
+  static constexpr std::array<std::string_view, 4> kTexts{"2147483647", "  -2147483648", "0x7FFFFFFF",
+                                                          "$DEADBEEF"};
+  const std::string_view text = kTexts[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) benchmark::DoNotOptimize(ParseInteger(text));
+}
+BENCHMARK(BM_ParseInteger)->DenseRange(0, 3);
+
+// The parser's refusal: the exception and its message.
+void BM_ParseIntegerRefused(benchmark::State& state) {
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(ParseInteger("12G4"));
+    } catch (const EConvertError& error) {
+      benchmark::DoNotOptimize(error.what());
+    }
+  }
+}
+BENCHMARK(BM_ParseIntegerRefused);
+
+// One key typed over HexF's selected text: the key filter, the insertion,
+// UpdateField, and the writes of DecF and BinF with their nested change
+// notifications. Two keys alternate so that every key changes all three.
+void BM_TypeKeyHexF(benchmark::State& state) {
+  Panel panel;
+  MemoryEditField& hex = panel[FieldId::HexF];
+  const std::array<char, 2> keys{static_cast<char>(state.range(0)), static_cast<char>(state.range(1))};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    hex.SelectAll();
+    hex.Type(keys[i ^= 1U]);
+  }
+  if (panel[FieldId::DecF].Text().empty()) state.SkipWithError("DecF was not rewritten");
+}
+BENCHMARK(BM_TypeKeyHexF)->Args({'F', 'E'})->Name("BM_TypeKeyHexF/short");
+
+// The same key appended to a full-width value, so that the rewritten BIN
+// text is 32 characters long.
+void BM_TypeKeyHexFWide(benchmark::State& state) {
+  Panel panel;
+  MemoryEditField& hex = panel[FieldId::HexF];
+  hex.SelectAll();
+  hex.Type("DEADBEE");
+  const std::array<char, 2> keys{'F', 'E'};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    hex.Select(7, 1);
+    hex.Type(keys[i ^= 1U]);
+  }
+}
+BENCHMARK(BM_TypeKeyHexFWide);
+
+// A key the filter drops: nothing is inserted or rewritten.
+void BM_TypeRefusedKeyHexF(benchmark::State& state) {
+  Panel panel;
+  MemoryEditField& hex = panel[FieldId::HexF];
+  for (auto _ : state) {
+    hex.SelectAll();
+    hex.Type('G');
+  }
+}
+BENCHMARK(BM_TypeRefusedKeyHexF);
+
+// UpdateField from a changed HEX text with its two writes. The HEX text is
+// written with the marker idle (its nested UpdateField finds nothing to do),
+// then the marker is set and UpdateField spreads it.
+void BM_UpdateFieldFromHex(benchmark::State& state) {
+  Panel panel;
+  const std::array<std::string, 2> texts{"DEADBEEF", "CAFEF00D"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    panel.panel().SetMarker({Base::None, source_field::kHexF});
+    panel[FieldId::HexF].Write(texts[i ^= 1U]);
+    panel.panel().SetMarker({Base::Hex, source_field::kHexF});
+    panel.panel().UpdateField();
+  }
+}
+BENCHMARK(BM_UpdateFieldFromHex);
+
+// UpdateField with the marker idle, as every nested change notification runs it.
+void BM_UpdateFieldIdle(benchmark::State& state) {
+  Panel panel;
+  panel.panel().SetMarker({Base::None, source_field::kHexF});
+  for (auto _ : state) panel.panel().UpdateField();
+}
+BENCHMARK(BM_UpdateFieldIdle);
+
+// XOR into Res and, with CheckReg ticked, into Reg 1: Reg 1 alternates
+// between two values, so every click rewrites all six fields.
+void BM_XorButClickCheckReg(benchmark::State& state) {
+  Panel panel;
+  panel[FieldId::HexF].SelectAll();
+  panel[FieldId::HexF].Type("DEADBEEF");
+  panel[FieldId::HexF2].SelectAll();
+  panel[FieldId::HexF2].Type("0F0F0F0F");
+  for (auto _ : state) panel.panel().XorButClick(true);
+}
+BENCHMARK(BM_XorButClickCheckReg);
+
+}  // namespace
+
+BENCHMARK_MAIN();
