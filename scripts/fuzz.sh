@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers on) in build-fuzz and runs each for a bounded time, starting from
+# the seed corpus in tests/fuzz/corpus. Fails on any crash, leak, sanitizer
+# report or disagreement with the reference.
+#   scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+build=build-fuzz
+cxx=${FUZZ_CXX:-clang++-14}
+command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (scripts/install-deps.sh installs it)" >&2; exit 1; }
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$flags" -DBITVANE_BUILD_UI=OFF -DBITVANE_BUILD_FUZZERS=ON -DBITVANE_WERROR="$werror" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzz_parser fuzz_panel
+
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+
+run() {
+  local target=$1 max_len=$2
+  shift 2
+  local work="$build/corpus/$target" artifacts="$build/artifacts/$target/"
+  mkdir -p "$work" "$artifacts"
+  echo "== $target: ${seconds}s"
+  # New inputs go to the work corpus; the seeds in the tree stay as they are.
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "$@" "$work" "tests/fuzz/corpus/$target" \
+    >"$build/$target.log" 2>&1 || {
+    tail -n 60 "$build/$target.log" >&2
+    echo "fuzz.sh: $target failed; the input is in $artifacts" >&2
+    return 1
+  }
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$build/$target.log"
+}
+
+run fuzz_parser 128 -dict=tests/fuzz/fuzz_parser.dict
+run fuzz_panel 2048
