@@ -18,6 +18,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream
   # benchmarks
   libbenchmark-dev libxcb1-dev
+  # fuzzing (clang with libFuzzer); gcc's sanitizer runtimes come with g++
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
