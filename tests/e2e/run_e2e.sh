@@ -70,6 +70,12 @@ win=$(find_main)
 [[ "$(xprop -id "$win" WM_CLASS)" == *'"Bitvane"'* ]] || fail "class: $(xprop -id "$win" WM_CLASS)"
 icon=$(xprop -id "$win" _NET_WM_ICON)
 [[ "$icon" == *'Icon (128 x 128)'* && "$icon" == *'Icon (16 x 16)'* ]] || fail "no icon on the window"
+# Centred on the 1024 x 768 screen, client area 742 x 149.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+[ "$WIDTH" = 742 ] && [ "$HEIGHT" = 149 ] || fail "client area ${WIDTH}x${HEIGHT}"
+[ $((X + WIDTH / 2 - 512)) -ge -2 ] && [ $((X + WIDTH / 2 - 512)) -le 2 ] &&
+  [ $((Y + HEIGHT / 2 - 384)) -ge -2 ] && [ $((Y + HEIGHT / 2 - 384)) -le 2 ] ||
+  fail "not centred: ${X},${Y}"
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
 

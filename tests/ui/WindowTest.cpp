@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -137,6 +138,9 @@ void WindowTest::WindowIsFixedSizeWithoutMaximise() {
   QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
   QCOMPARE(w->palette().color(QPalette::Window), w->palette().color(QPalette::Button));
+  const QRect screen = w->screen()->availableGeometry();
+  // Centred up to the frame the platform adds around the client area.
+  QVERIFY((w->geometry().center() - screen.center()).manhattanLength() <= 30);
 }
 
 void WindowTest::WindowUsesSmallSansSerifFont() {
