@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # the window: icon rendering at build time
   librsvg2-bin
+  # the window font where Tahoma is missing: DejaVu Sans Condensed
+  fonts-dejavu-extra
   # tests
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core
