@@ -92,6 +92,12 @@ std::optional<char> FieldEdit::CharacterOf(const QKeyEvent& event) {
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
   const std::optional<char> c = CharacterOf(*event);
   if (!c) {
+    // Alt with a character key is for the window (mnemonics), never text.
+    const bool altOnly = (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier;
+    if (altOnly && !event->text().isEmpty()) {
+      event->ignore();
+      return;
+    }
     QLineEdit::keyPressEvent(event);
     return;
   }

@@ -29,6 +29,7 @@ class FieldTest : public QObject {
   void RejectedKeyInsertsNothingButMarksTheField();
   void EditingShortcutsDoNothing_data();
   void EditingShortcutsDoNothing();
+  void AltWithACharacterKeyInsertsNothing();
   void BackspaceAndDeleteEditAndResetEmptiedRegister();
   void DecimalAboveTheRangeShowsTheErrorAndKeepsTheRest();
   void ResultFieldsRunTheirFilterButInsertNothing();
@@ -192,6 +193,15 @@ void FieldTest::EditingShortcutsDoNothing() {
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("77"));
   QCOMPARE(w->DecF->text(), QStringLiteral("18"));
   QCOMPARE(w->Panel().Marker(), (SourceMarker{Base::Hex, sf::kHexF}));
+}
+
+void FieldTest::AltWithACharacterKeyInsertsNothing() {
+  Window w;
+  Window::TypeOver(w->BinF, QStringLiteral("1"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::AltModifier, QStringLiteral("2"));
+  QApplication::sendEvent(w->BinF, &press);
+  QCOMPARE(w->BinF->text(), QStringLiteral("1"));
+  QVERIFY(!press.isAccepted());
 }
 
 void FieldTest::BackspaceAndDeleteEditAndResetEmptiedRegister() {
