@@ -153,6 +153,9 @@ wait_for 20 dialog_gone || fail "the dialog did not close on Enter"
 expect_field DecFRes 41
 expect_field HexF FFFFFFFF
 
+# Pastes of junk, signs, prefixes, blanks and over-long texts.
+source "$here/hostile_inputs.sh"
+
 # Leave a tidy picture: Reg 1 = 1234ABCD, Reg 2 = FF00FF, XOR.
 click HexF
 xdotool key Home shift+End
