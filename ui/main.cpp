@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "Application.h"
 #include "ApplicationTitle.h"
@@ -10,11 +12,18 @@
 
 namespace {
 
+// The window's icon in the sizes that title bars, task bars and window
+// switchers draw; launchers take the larger ones from the installed icon
+// theme. Every size goes to the X server with the window, so 256 is left out.
+// The files are read as PNG outright: a reader left to guess the format loads
+// and probes every image-format plugin first.
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(ApplicationId()),
-                 QSize(size, size));
+  for (const int size : {16, 24, 32, 48, 64, 128}) {
+    QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(ApplicationId()),
+                        "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
   return icon;
 }
