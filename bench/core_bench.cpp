@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -12,9 +15,47 @@
 #include "NumberText.h"
 #include "RegisterPanel.h"
 
+// Every heap allocation is counted, so that a benchmark can report how many
+// one iteration makes.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free, which GCC cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace {
 
 using namespace bitvane;
+
+// Reports the heap allocations per iteration made inside the timed loop.
+class AllocationCounter {
+ public:
+  explicit AllocationCounter(benchmark::State& state) : state_(state), start_(allocations.load()) {}
+  ~AllocationCounter() {
+    const auto made = static_cast<double>(allocations.load() - start_);
+    state_.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+  }
+  AllocationCounter(const AllocationCounter&) = delete;
+  AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+ private:
+  benchmark::State& state_;
+  long long start_;
+};
 
 struct NullSinks final : MessageSink, ErrorSink {
   void ShowMessage(std::string_view) override {}
@@ -53,36 +94,42 @@ constexpr RegisterValue kNarrow = 0xAU;
 
 void BM_Dec2Bin(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(Dec2Bin(value));
 }
 BENCHMARK(BM_Dec2Bin)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Dec2Hex(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(Dec2Hex(value));
 }
 BENCHMARK(BM_Dec2Hex)->Arg(kNarrow)->Arg(kWide);
 
 void BM_FormatDecimal(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(FormatDecimal(value));
 }
 BENCHMARK(BM_FormatDecimal)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Bin2Dec(benchmark::State& state) {
   const std::string text = Dec2Bin(static_cast<RegisterValue>(state.range(0)));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(Bin2Dec(text));
 }
 BENCHMARK(BM_Bin2Dec)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Hex2Dec(benchmark::State& state) {
   const std::string text = Dec2Hex(static_cast<RegisterValue>(state.range(0)));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(Hex2Dec(text));
 }
 BENCHMARK(BM_Hex2Dec)->Arg(kNarrow)->Arg(kWide);
 
 void BM_ParseDecimal(benchmark::State& state) {
   const std::string text = FormatDecimal(static_cast<RegisterValue>(state.range(0)));
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal(text));
 }
 BENCHMARK(BM_ParseDecimal)->Arg(kNarrow)->Arg(kWide);
@@ -91,12 +138,14 @@ void BM_ParseInteger(benchmark::State& state) {
   static constexpr std::array<std::string_view, 4> kTexts{"2147483647", "  -2147483648", "0x7FFFFFFF",
                                                           "$DEADBEEF"};
   const std::string_view text = kTexts[static_cast<std::size_t>(state.range(0))];
+  const AllocationCounter counter(state);
   for (auto _ : state) benchmark::DoNotOptimize(ParseInteger(text));
 }
 BENCHMARK(BM_ParseInteger)->DenseRange(0, 3);
 
 // The parser's refusal: the exception and its message.
 void BM_ParseIntegerRefused(benchmark::State& state) {
+  const AllocationCounter counter(state);
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(ParseInteger("12G4"));
@@ -113,15 +162,16 @@ BENCHMARK(BM_ParseIntegerRefused);
 void BM_TypeKeyHexF(benchmark::State& state) {
   Panel panel;
   MemoryEditField& hex = panel[FieldId::HexF];
-  const std::array<char, 2> keys{static_cast<char>(state.range(0)), static_cast<char>(state.range(1))};
+  const std::array<char, 2> keys{'F', 'E'};
   std::size_t i = 0;
+  const AllocationCounter counter(state);
   for (auto _ : state) {
     hex.SelectAll();
     hex.Type(keys[i ^= 1U]);
   }
   if (panel[FieldId::DecF].Text().empty()) state.SkipWithError("DecF was not rewritten");
 }
-BENCHMARK(BM_TypeKeyHexF)->Args({'F', 'E'})->Name("BM_TypeKeyHexF/short");
+BENCHMARK(BM_TypeKeyHexF);
 
 // The same key appended to a full-width value, so that the rewritten BIN
 // text is 32 characters long.
@@ -132,6 +182,7 @@ void BM_TypeKeyHexFWide(benchmark::State& state) {
   hex.Type("DEADBEE");
   const std::array<char, 2> keys{'F', 'E'};
   std::size_t i = 0;
+  const AllocationCounter counter(state);
   for (auto _ : state) {
     hex.Select(7, 1);
     hex.Type(keys[i ^= 1U]);
@@ -143,6 +194,7 @@ BENCHMARK(BM_TypeKeyHexFWide);
 void BM_TypeRefusedKeyHexF(benchmark::State& state) {
   Panel panel;
   MemoryEditField& hex = panel[FieldId::HexF];
+  const AllocationCounter counter(state);
   for (auto _ : state) {
     hex.SelectAll();
     hex.Type('G');
@@ -157,6 +209,7 @@ void BM_UpdateFieldFromHex(benchmark::State& state) {
   Panel panel;
   const std::array<std::string, 2> texts{"DEADBEEF", "CAFEF00D"};
   std::size_t i = 0;
+  const AllocationCounter counter(state);
   for (auto _ : state) {
     panel.panel().SetMarker({Base::None, source_field::kHexF});
     panel[FieldId::HexF].Write(texts[i ^= 1U]);
@@ -170,6 +223,7 @@ BENCHMARK(BM_UpdateFieldFromHex);
 void BM_UpdateFieldIdle(benchmark::State& state) {
   Panel panel;
   panel.panel().SetMarker({Base::None, source_field::kHexF});
+  const AllocationCounter counter(state);
   for (auto _ : state) panel.panel().UpdateField();
 }
 BENCHMARK(BM_UpdateFieldIdle);
@@ -182,6 +236,7 @@ void BM_XorButClickCheckReg(benchmark::State& state) {
   panel[FieldId::HexF].Type("DEADBEEF");
   panel[FieldId::HexF2].SelectAll();
   panel[FieldId::HexF2].Type("0F0F0F0F");
+  const AllocationCounter counter(state);
   for (auto _ : state) panel.panel().XorButClick(true);
 }
 BENCHMARK(BM_XorButClickCheckReg);

@@ -34,6 +34,8 @@ class EditField {
   virtual ~EditField() = default;
 
   virtual std::string Text() const = 0;
+  // Whether the text is empty, without the copy that Text() makes.
+  virtual bool Empty() const { return Text().empty(); }
   // A set-if-different write: an unchanged text raises nothing; a change
   // reports FieldChanged(Panel) before Write returns.
   virtual void Write(std::string_view text) = 0;

@@ -18,6 +18,7 @@ class MemoryEditField final : public EditField {
   explicit MemoryEditField(const FieldSpec& spec, std::string_view text = "0");
 
   std::string Text() const override { return text_; }
+  bool Empty() const override { return text_.empty(); }
   void Write(std::string_view text) override;
 
   // Typing: the character goes through the key filter first (Backspace is 8).

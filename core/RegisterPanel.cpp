@@ -81,7 +81,7 @@ void RegisterPanel::UpdateField() {
 // that changes a field re-enters UpdateField one level deeper.
 bool RegisterPanel::ResetIfIncomplete(Register reg) const {
   const RegisterFields f = FieldsOf(reg);
-  if (!Read(f.bin).empty() && !Read(f.dec).empty() && !Read(f.hex).empty()) return false;
+  if (!Field(f.bin).Empty() && !Field(f.dec).Empty() && !Field(f.hex).Empty()) return false;
   Write(f.bin, "0");
   Write(f.dec, "0");
   Write(f.hex, "0");

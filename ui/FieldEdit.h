@@ -26,6 +26,7 @@ class FieldEdit final : public QLineEdit, public bitvane::EditField {
   FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent);
 
   std::string Text() const override;
+  bool Empty() const override { return text().isEmpty(); }
   void Write(std::string_view text) override;
 
   // The character a key event delivers to an edit field, if any: printable
