@@ -55,8 +55,9 @@ int main(int argc, char* argv[]) {
   window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                    QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans Narrow"),
+                    QStringLiteral("Noto Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   window.setFont(font);
