@@ -36,14 +36,6 @@ std::string Quoted(const std::vector<std::string>& texts) {
 constexpr std::string_view kButtonNames[kButtonCount] = {"ADD", "SUB", "OR",   "AND",  "XOR",  "SHL", "SHR",
                                                          "ROL", "ROR", "SHL2", "SHR2", "ROL2", "ROR2"};
 
-std::optional<std::uint32_t> ValueOf(FieldId id, std::string_view text) {
-  switch (SpecOf(id).base) {
-    case Base::Bin: return reference::Bin2Dec(text);
-    case Base::Dec: return reference::ParseDecimal(text);
-    default: return reference::Hex2Dec(text);
-  }
-}
-
 }  // namespace
 
 std::string Describe(const Action& action) {
@@ -60,13 +52,6 @@ std::string Describe(const Action& action) {
     case ActionKind::ToggleCheck: return "toggle CheckReg";
   }
   return "?";
-}
-
-void PanelHarness::DepthProbe::FieldChanged(FieldId field, EditOrigin origin) noexcept {
-  ++depth;
-  maxDepth = std::max(maxDepth, depth);
-  panel.FieldChanged(field, origin);
-  --depth;
 }
 
 PanelHarness::PanelHarness() : probe_(panel_.panel()) {
@@ -167,7 +152,7 @@ std::string PanelHarness::Compare() {
     std::optional<std::uint32_t> common;
     for (const FieldId id : {f.bin, f.dec, f.hex}) {
       if (model_.Refused(reg).count(id) != 0) continue;
-      const std::optional<std::uint32_t> value = ValueOf(id, panel[id].Text());
+      const std::optional<std::uint32_t> value = PanelModel::ValueOf(SpecOf(id).base, panel[id].Text());
       if (!value || (common && *common != *value)) {
         out << SpecOf(id).name << " is out of step with its register; ";
         break;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "DepthProbe.h"
 #include "PanelFixture.h"
 #include "PanelModel.h"
 
@@ -42,17 +43,6 @@ class PanelHarness {
   const PanelModel& Model() const noexcept { return model_; }
 
  private:
-  // Sits between the fields and the panel and measures how deep the fields'
-  // change notifications nest.
-  struct DepthProbe final : FieldListener {
-    explicit DepthProbe(RegisterPanel& p) : panel(p) {}
-    char KeyPress(FieldId field, char key) noexcept override { return panel.KeyPress(field, key); }
-    void FieldChanged(FieldId field, EditOrigin origin) noexcept override;
-    RegisterPanel& panel;
-    int depth = 0;
-    int maxDepth = 0;
-  };
-
   void Apply(const Action& action, std::string& clip, std::string& modelClip);
   std::string Compare();
   void Press(Button button);

@@ -18,14 +18,6 @@ bool Kept(Base base, char c) {
   return c == kBackspace || (c != 0 && allowed.find(c) != std::string_view::npos);
 }
 
-std::optional<std::uint32_t> ValueOf(Base base, std::string_view text) {
-  switch (base) {
-    case Base::Bin: return reference::Bin2Dec(text);
-    case Base::Dec: return reference::ParseDecimal(text);
-    default: return reference::Hex2Dec(text);
-  }
-}
-
 std::string ParsedTextOf(Base base, std::string_view text) {
   return base == Base::Hex ? "$" + std::string(text) : std::string(text);
 }
@@ -37,6 +29,14 @@ const std::string kNegative = kOverflowLine + "\n\rОтрицательный р
 }  // namespace
 
 PanelModel::PanelModel() = default;
+
+std::optional<std::uint32_t> PanelModel::ValueOf(Base base, std::string_view text) {
+  switch (base) {
+    case Base::Bin: return reference::Bin2Dec(text);
+    case Base::Dec: return reference::ParseDecimal(text);
+    default: return reference::Hex2Dec(text);
+  }
+}
 
 void PanelModel::Select(FieldId id, std::size_t start, std::size_t length) {
   Field& f = At(id);

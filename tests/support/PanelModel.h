@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class PanelModel {
   std::string Cut(FieldId id);
   void Select(FieldId id, std::size_t start, std::size_t length);
   void Press(Button button, bool checkReg);
+
+  // What the panel reads a field's text as: nullopt where the parser refuses it.
+  static std::optional<std::uint32_t> ValueOf(Base base, std::string_view text);
 
   const std::string& Text(FieldId id) const { return At(id).text; }
   // Caret, selection start and selection length.

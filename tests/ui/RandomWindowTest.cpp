@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "WindowFixture.h"
+#include "support/PanelHarness.h"
 #include "support/ReferenceNumberText.h"
 
 using namespace bitvane;
@@ -35,30 +36,7 @@ class RandomWindowTest : public QObject {
 namespace {
 
 constexpr std::uint64_t kDefaultActions = 20'000;
-constexpr int kDepthLimit = 8;
-
-// Sits between the fields and the panel and measures how deep the fields'
-// change notifications nest.
-struct DepthProbe final : FieldListener {
-  explicit DepthProbe(RegisterPanel& p) : panel(p) {}
-  char KeyPress(FieldId field, char key) noexcept override { return panel.KeyPress(field, key); }
-  void FieldChanged(FieldId field, EditOrigin origin) noexcept override {
-    maxDepth = std::max(maxDepth, ++depth);
-    panel.FieldChanged(field, origin);
-    --depth;
-  }
-  RegisterPanel& panel;
-  int depth = 0;
-  int maxDepth = 0;
-};
-
-std::optional<std::uint32_t> ValueOf(FieldId id, const std::string& text) {
-  switch (SpecOf(id).base) {
-    case Base::Bin: return reference::Bin2Dec(text);
-    case Base::Dec: return reference::ParseDecimal(text);
-    default: return reference::Hex2Dec(text);
-  }
-}
+constexpr int kDepthLimit = PanelHarness::kDepthLimit;
 
 struct ButtonRef {
   QPushButton* TForm1::*button;
@@ -204,7 +182,7 @@ void RandomWindowTest::EveryActionKeepsTheRegistersInStep() {
       const RegisterFields f = FieldsOf(reg);
       std::optional<std::uint32_t> common;
       for (const FieldId fid : {f.bin, f.dec, f.hex}) {
-        const std::optional<std::uint32_t> v = ValueOf(fid, text(fid));
+        const std::optional<std::uint32_t> v = PanelModel::ValueOf(SpecOf(fid).base, text(fid));
         if (!v) continue;
         QVERIFY2(!common || *common == *v,
                  (std::string(SpecOf(fid).name) + " is out of step with its register\n" + context()).c_str());
