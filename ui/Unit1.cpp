@@ -34,9 +34,14 @@ QFont Bold(QFont font) {
   return font;
 }
 
-// A label or the check box keeps its left and top but grows to fit its text.
-void FitWidth(QWidget* widget, QRect rect) {
-  rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+// A label or the check box keeps its left, top and height and reaches right
+// up to a little before `room`, where the next control or the window's edge
+// begins, so that a font wider than the design's still shows the whole
+// caption. The caption is not measured: that would load the bold font before
+// the window is first shown, and painting loads it soon enough.
+void Widen(QWidget* widget, QRect rect, int room) {
+  constexpr int kGap = 3;
+  rect.setRight(std::max(rect.right(), room - kGap - 1));
   widget->setGeometry(rect);
 }
 
@@ -55,13 +60,14 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   setAutoFillBackground(true);
 
   // Created in this order, which is also the order in which they overlap.
-  Label1 = MakeLabel("Label1", {19, 27, 44, 13}, QStringLiteral("Reg 1 ="));
-  Label2 = MakeLabel("Label2", {19, 54, 44, 13}, QStringLiteral("Reg 2 ="));
-  Label3 = MakeLabel("Label3", {5, 87, 58, 13}, QStringLiteral("Reg Res ="));
-  Label4 = MakeLabel("Label4", {171, 5, 19, 13}, QStringLiteral("BIN"));
-  Label5 = MakeLabel("Label5", {344, 5, 21, 13}, QStringLiteral("HEX"));
-  Label6 = MakeLabel("Label6", {472, 5, 21, 13}, QStringLiteral("DEC"));
-  Label7 = MakeLabel("Label7", {588, 5, 100, 13}, QStringLiteral("Операции сдвига"));
+  // The last argument is where the room to the right of the label ends.
+  Label1 = MakeLabel("Label1", {19, 27, 44, 13}, QStringLiteral("Reg 1 ="), 72);
+  Label2 = MakeLabel("Label2", {19, 54, 44, 13}, QStringLiteral("Reg 2 ="), 72);
+  Label3 = MakeLabel("Label3", {5, 87, 58, 13}, QStringLiteral("Reg Res ="), 72);
+  Label4 = MakeLabel("Label4", {171, 5, 19, 13}, QStringLiteral("BIN"), 344);
+  Label5 = MakeLabel("Label5", {344, 5, 21, 13}, QStringLiteral("HEX"), 472);
+  Label6 = MakeLabel("Label6", {472, 5, 21, 13}, QStringLiteral("DEC"), 588);
+  Label7 = MakeLabel("Label7", {588, 5, 100, 13}, QStringLiteral("Операции сдвига"), kClientWidth);
   HexF = MakeField(bitvane::FieldId::HexF, {288, 24, 121, 21}, QStringLiteral("Register 1, hexadecimal"));
   AddBut = MakeButton("AddBut", {90, 120, 75, 25}, QStringLiteral("ADD"),
                       QStringLiteral("Add registers 1 and 2"), &TForm1::AddButClick);
@@ -103,7 +109,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   CheckReg->setObjectName(QStringLiteral("CheckReg"));
   CheckReg->setFont(Bold(font()));
   CheckReg->setAccessibleName(QStringLiteral("Result into register 1"));
-  FitWidth(CheckReg, {575, 124, 130, 17});
+  Widen(CheckReg, {575, 124, 130, 17}, kClientWidth);
 
   Panel2 = MakePanel("Panel2", {3, 112, 736, 4}, QFrame::Box, QFrame::Sunken, 1);
   Panel3 = MakePanel("Panel3", {8, 120, 65, 27}, QFrame::Box, QFrame::Sunken, 1);
@@ -143,12 +149,12 @@ bitvane::PanelFields TForm1::Fields() const {
   return fields;
 }
 
-QLabel* TForm1::MakeLabel(const char* name, QRect rect, const QString& caption) {
+QLabel* TForm1::MakeLabel(const char* name, QRect rect, const QString& caption, int room) {
   auto* label = new QLabel(caption, this);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(Bold(font()));
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FitWidth(label, rect);
+  Widen(label, rect, room);
   return label;
 }
 

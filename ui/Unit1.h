@@ -94,7 +94,7 @@ class TForm1 final : public QWidget {
   void Ror2ButClick();
 
  private:
-  QLabel* MakeLabel(const char* name, QRect rect, const QString& caption);
+  QLabel* MakeLabel(const char* name, QRect rect, const QString& caption, int room);
   FieldEdit* MakeField(bitvane::FieldId id, QRect rect, const QString& accessibleName);
   QPushButton* MakeButton(const char* name, QRect rect, const QString& caption, const QString& accessibleName,
                           void (TForm1::*handler)());
