@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "ErrorDialog.h"
 #include "FieldEdit.h"
+#include "IconPixels.h"
 #include "MessageDialog.h"
 #include "Unit1.h"
 
@@ -14,16 +15,12 @@ namespace {
 
 // The window's icon in the sizes that title bars, task bars and window
 // switchers draw; launchers take the larger ones from the installed icon
-// theme. Every size goes to the X server with the window, so 256 is left out.
-// The files are read as PNG outright: a reader left to guess the format loads
-// and probes every image-format plugin first.
+// theme. The pixels were decoded when the program was built.
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128}) {
-    QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(ApplicationId()),
-                        "png");
-    reader.setAutoDetectImageFormat(false);
-    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  for (const IconPixels& image : kIconPixels) {
+    icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.size,
+                                             image.size, QImage::Format_ARGB32_Premultiplied)));
   }
   return icon;
 }
