@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "MemoryEditField.h"
+#include "MemoryFields.h"
 #include "NumberText.h"
 #include "RegisterPanel.h"
 
@@ -65,25 +65,13 @@ struct NullSinks final : MessageSink, ErrorSink {
 // Nine in-memory fields, all "0", wired to a panel as the window wires them.
 class Panel {
  public:
-  Panel()
-      : fields_{MemoryEditField(kFieldTable[0]), MemoryEditField(kFieldTable[1]),
-                MemoryEditField(kFieldTable[2]), MemoryEditField(kFieldTable[3]),
-                MemoryEditField(kFieldTable[4]), MemoryEditField(kFieldTable[5]),
-                MemoryEditField(kFieldTable[6]), MemoryEditField(kFieldTable[7]),
-                MemoryEditField(kFieldTable[8])},
-        panel_(Pointers(fields_), sinks_, sinks_) {}
+  Panel() : panel_(fields_.Pointers(), sinks_, sinks_) {}
 
-  MemoryEditField& operator[](FieldId id) { return fields_[static_cast<std::size_t>(id)]; }
+  MemoryEditField& operator[](FieldId id) { return fields_[id]; }
   RegisterPanel& panel() { return panel_; }
 
  private:
-  static PanelFields Pointers(std::array<MemoryEditField, kFieldCount>& fields) {
-    PanelFields pointers{};
-    for (std::size_t i = 0; i < kFieldCount; ++i) pointers[i] = &fields[i];
-    return pointers;
-  }
-
-  std::array<MemoryEditField, kFieldCount> fields_;
+  MemoryFields fields_;
   NullSinks sinks_;
   RegisterPanel panel_;
 };

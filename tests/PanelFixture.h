@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryEditField.h"
+#include "MemoryFields.h"
 #include "RegisterPanel.h"
 
 namespace bitvane::testing {
@@ -21,15 +21,9 @@ struct RecordingSinks final : MessageSink, ErrorSink {
 // Nine in-memory fields, all "0", wired to a panel as the window wires them.
 class Panel {
  public:
-  Panel()
-      : fields_{MemoryEditField(kFieldTable[0]), MemoryEditField(kFieldTable[1]),
-                MemoryEditField(kFieldTable[2]), MemoryEditField(kFieldTable[3]),
-                MemoryEditField(kFieldTable[4]), MemoryEditField(kFieldTable[5]),
-                MemoryEditField(kFieldTable[6]), MemoryEditField(kFieldTable[7]),
-                MemoryEditField(kFieldTable[8])},
-        panel_(Pointers(fields_), sinks_, sinks_) {}
+  Panel() : panel_(fields_.Pointers(), sinks_, sinks_) {}
 
-  MemoryEditField& operator[](FieldId id) { return fields_[static_cast<std::size_t>(id)]; }
+  MemoryEditField& operator[](FieldId id) { return fields_[id]; }
   RegisterPanel& panel() { return panel_; }
   RecordingSinks& sinks() { return sinks_; }
 
@@ -38,26 +32,13 @@ class Panel {
     (*this)[id].SelectAll();
     (*this)[id].Type(keys);
   }
-  // Sets the texts of a register's BIN, DEC and HEX fields through panel writes.
-  void Show(Register reg, std::string_view bin, std::string_view dec, std::string_view hex) {
-    const RegisterFields f = FieldsOf(reg);
-    (*this)[f.bin].Write(bin);
-    (*this)[f.dec].Write(dec);
-    (*this)[f.hex].Write(hex);
-  }
   std::array<std::string, 3> Texts(Register reg) {
     const RegisterFields f = FieldsOf(reg);
     return {(*this)[f.bin].Text(), (*this)[f.dec].Text(), (*this)[f.hex].Text()};
   }
 
  private:
-  static PanelFields Pointers(std::array<MemoryEditField, kFieldCount>& fields) {
-    PanelFields pointers{};
-    for (std::size_t i = 0; i < kFieldCount; ++i) pointers[i] = &fields[i];
-    return pointers;
-  }
-
-  std::array<MemoryEditField, kFieldCount> fields_;
+  MemoryFields fields_;
   RecordingSinks sinks_;
   RegisterPanel panel_;
 };
