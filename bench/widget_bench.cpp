@@ -46,49 +46,42 @@ bool Reg1Shows(const TForm1& form, const Key& key) {
          form.BinF->text() == (key.key == Qt::Key_F ? QLatin1String("1111") : QLatin1String("1110"));
 }
 
-// The key press sent straight to HexF, over its selected text. Two keys
-// alternate, so that every press rewrites all three fields of Reg 1.
-void BM_WidgetKeyPressHexF(benchmark::State& state) {
+// Two keys alternate over HexF's selected text, so that every delivery
+// rewrites all three fields of Reg 1.
+template <typename Deliver>
+void TypeIntoHexF(benchmark::State& state, Deliver deliver) {
   Window window;
   FieldEdit* hex = window.form.HexF;
   std::size_t i = 0;
   for (auto _ : state) {
     const Key& key = kKeys[i ^= 1U];
     hex->selectAll();
-    QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
-    QCoreApplication::sendEvent(hex, &press);
+    deliver(hex, key);
   }
   if (!Reg1Shows(window.form, kKeys[i])) state.SkipWithError("Reg 1 was not rewritten");
 }
+
+void SendKeyPress(FieldEdit* hex, const Key& key) {
+  QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
+  QCoreApplication::sendEvent(hex, &press);
+}
+
+// The key press sent straight to HexF.
+void BM_WidgetKeyPressHexF(benchmark::State& state) { TypeIntoHexF(state, SendKeyPress); }
 BENCHMARK(BM_WidgetKeyPressHexF);
 
 // The same through QTest::keyClick: press and release, as a spontaneous event.
 void BM_WidgetKeyClickHexF(benchmark::State& state) {
-  Window window;
-  FieldEdit* hex = window.form.HexF;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Key& key = kKeys[i ^= 1U];
-    hex->selectAll();
-    QTest::keyClick(hex, key.key);
-  }
-  if (!Reg1Shows(window.form, kKeys[i])) state.SkipWithError("Reg 1 was not rewritten");
+  TypeIntoHexF(state, [](FieldEdit* hex, const Key& key) { QTest::keyClick(hex, key.key); });
 }
 BENCHMARK(BM_WidgetKeyClickHexF);
 
 // The key press and then the repaint it causes, as the event loop would run it.
 void BM_WidgetKeyPressHexFPainted(benchmark::State& state) {
-  Window window;
-  FieldEdit* hex = window.form.HexF;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const Key& key = kKeys[i ^= 1U];
-    hex->selectAll();
-    QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
-    QCoreApplication::sendEvent(hex, &press);
+  TypeIntoHexF(state, [](FieldEdit* hex, const Key& key) {
+    SendKeyPress(hex, key);
     QCoreApplication::processEvents();
-  }
-  if (!Reg1Shows(window.form, kKeys[i])) state.SkipWithError("Reg 1 was not rewritten");
+  });
 }
 BENCHMARK(BM_WidgetKeyPressHexFPainted);
 

@@ -15,10 +15,7 @@ std::string InvalidIntegerMessage(std::string_view text) {
 
 }  // namespace
 
-EConvertError::EConvertError(std::string_view parsedText)
-    : std::runtime_error(InvalidIntegerMessage(parsedText)),
-      parsedText_(parsedText),
-      message_(InvalidIntegerMessage(parsedText)) {}
+EConvertError::EConvertError(std::string_view parsedText) : message_(InvalidIntegerMessage(parsedText)) {}
 
 std::string WithFullStop(std::string message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -9,16 +9,15 @@ namespace bitvane {
 
 // Raised by the integer parser for any text it cannot read; the message
 // quotes the whole text that was handed to the parser.
-class EConvertError : public std::runtime_error {
+class EConvertError : public std::exception {
  public:
   explicit EConvertError(std::string_view parsedText);
 
-  const std::string& ParsedText() const noexcept { return parsedText_; }
+  const char* what() const noexcept override { return message_.c_str(); }
   // The whole message; what() stops at a NUL that the quoted text may hold.
   const std::string& Message() const noexcept { return message_; }
 
  private:
-  std::string parsedText_;
   std::string message_;
 };
 
