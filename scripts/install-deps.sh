@@ -16,8 +16,14 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core
   python3  # the end-to-end test closes the window as a window manager does
+  # the accessibility test: a private session bus, the AT-SPI registry and its Python client
+  dbus-daemon at-spi2-core python3-pyatspi
+  # the Wayland test: a headless compositor and Qt's Wayland platform plugin
+  weston qt6-wayland
   # packaging: the .deb and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
+  # release checks: hardening-check, lintian, and callgrind for the start-up gate
+  devscripts lintian valgrind
   # benchmarks
   libbenchmark-dev libxcb1-dev
   # fuzzing (clang with libFuzzer); gcc's sanitizer runtimes come with g++
