@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "FieldEdit.h"
+#include "OperationShortcuts.h"
 
 namespace {
 
@@ -45,6 +46,64 @@ void Widen(QWidget* widget, QRect rect, int room) {
   widget->setGeometry(rect);
 }
 
+// What the five combining buttons also do with the check box ticked.
+QString AlsoIntoReg1() {
+  return QStringLiteral(", and into Reg 1 too while \"Результат в Reg 1\" is ticked");
+}
+
+// A control's explanation goes into its accessible description and its
+// tooltip, the same text, ending with the control's shortcut; its name starts
+// with what it shows.
+void Describe(QWidget* control, const QString& name, const QString& explanation, const QString& shortcut) {
+  control->setAccessibleName(name);
+  const QString description = shortcut.isEmpty() ? explanation : explanation + u' ' + shortcut;
+  control->setAccessibleDescription(description);
+  control->setToolTip(description);
+}
+
+void Describe(QWidget* control, const QString& name, const QString& explanation, QKeyCombination key) {
+  Describe(control, name, explanation, QStringLiteral("Shortcut: %1.").arg(OperationShortcuts::Spoken(key)));
+}
+
+// "Reg 1", "Reg 2", "Reg Res": a row's label without its " =".
+QString RowName(bitvane::Register reg) {
+  switch (reg) {
+    case bitvane::Register::Reg1: return QStringLiteral("Reg 1");
+    case bitvane::Register::Reg2: return QStringLiteral("Reg 2");
+    case bitvane::Register::Res: break;
+  }
+  return QStringLiteral("Reg Res");
+}
+
+QString ColumnName(bitvane::Base base) {
+  switch (base) {
+    case bitvane::Base::Bin: return QStringLiteral("BIN");
+    case bitvane::Base::Hex: return QStringLiteral("HEX");
+    case bitvane::Base::Dec:
+    case bitvane::Base::None: break;
+  }
+  return QStringLiteral("DEC");
+}
+
+QString FieldExplanation(const bitvane::FieldSpec& spec) {
+  const QString reg = spec.reg == bitvane::Register::Res
+                          ? QStringLiteral("The result register")
+                          : QStringLiteral("Register %1").arg(spec.reg == bitvane::Register::Reg1 ? 1 : 2);
+  QString base;
+  switch (spec.base) {
+    case bitvane::Base::Bin: base = QStringLiteral("in binary: up to 32 digits, 0 and 1"); break;
+    case bitvane::Base::Hex:
+      base = QStringLiteral("in hexadecimal: up to 8 digits, 0 to 9 and A to F");
+      break;
+    case bitvane::Base::Dec:
+    case bitvane::Base::None: base = QStringLiteral("in decimal: up to 10 digits, 0 to 4294967295"); break;
+  }
+  const QString rest = spec.readOnly
+                           ? QStringLiteral("Read-only: only the operation buttons write it.")
+                           : QStringLiteral("Typing here rewrites the register's other two fields.");
+  return QStringLiteral("%1 %2. %3").arg(reg, base, rest);
+}
+
 }  // namespace
 
 TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidget* parent)
@@ -68,47 +127,70 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   Label5 = MakeLabel("Label5", {344, 5, 21, 13}, QStringLiteral("HEX"), 472);
   Label6 = MakeLabel("Label6", {472, 5, 21, 13}, QStringLiteral("DEC"), 588);
   Label7 = MakeLabel("Label7", {588, 5, 100, 13}, QStringLiteral("Операции сдвига"), kClientWidth);
-  HexF = MakeField(bitvane::FieldId::HexF, {288, 24, 121, 21}, QStringLiteral("Register 1, hexadecimal"));
-  AddBut = MakeButton("AddBut", {90, 120, 75, 25}, QStringLiteral("ADD"),
-                      QStringLiteral("Add registers 1 and 2"), &TForm1::AddButClick);
-  BinF = MakeField(bitvane::FieldId::BinF, {72, 24, 210, 21}, QStringLiteral("Register 1, binary"));
-  DecF = MakeField(bitvane::FieldId::DecF, {415, 24, 121, 21}, QStringLiteral("Register 1, decimal"));
-  HexF2 = MakeField(bitvane::FieldId::HexF2, {288, 51, 121, 21}, QStringLiteral("Register 2, hexadecimal"));
-  BinF2 = MakeField(bitvane::FieldId::BinF2, {72, 51, 210, 21}, QStringLiteral("Register 2, binary"));
-  DecF2 = MakeField(bitvane::FieldId::DecF2, {415, 51, 121, 21}, QStringLiteral("Register 2, decimal"));
-  HexFRes = MakeField(bitvane::FieldId::HexFRes, {288, 84, 121, 21}, QStringLiteral("Result, hexadecimal"));
-  BinFRes = MakeField(bitvane::FieldId::BinFRes, {72, 84, 210, 21}, QStringLiteral("Result, binary"));
-  DecFRes = MakeField(bitvane::FieldId::DecFRes, {415, 84, 121, 21}, QStringLiteral("Result, decimal"));
-  SHLBut = MakeButton("SHLBut", {542, 24, 47, 21}, QStringLiteral("<<SHL"),
-                      QStringLiteral("Shift register 1 left"), &TForm1::SHLButClick);
-  SHRBut = MakeButton("SHRBut", {589, 24, 47, 21}, QStringLiteral("SHR>>"),
-                      QStringLiteral("Shift register 1 right"), &TForm1::SHRButClick);
-  SubBut = MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"),
-                      QStringLiteral("Subtract register 2 from register 1"), &TForm1::SubButClick);
-  OrBut = MakeButton("OrBut", {300, 120, 75, 25}, QStringLiteral("OR"),
-                     QStringLiteral("Bitwise OR of registers 1 and 2"), &TForm1::OrButClick);
-  AndBut = MakeButton("AndBut", {381, 120, 75, 25}, QStringLiteral("AND"),
-                      QStringLiteral("Bitwise AND of registers 1 and 2"), &TForm1::AndButClick);
-  XorBut = MakeButton("XorBut", {462, 120, 75, 25}, QStringLiteral("XOR"),
-                      QStringLiteral("Bitwise XOR of registers 1 and 2"), &TForm1::XorButClick);
-  Shl2But = MakeButton("Shl2But", {542, 51, 47, 21}, QStringLiteral("<<SHL"),
-                       QStringLiteral("Shift register 2 left"), &TForm1::Shl2ButClick);
-  Shr2But = MakeButton("Shr2But", {589, 51, 47, 21}, QStringLiteral("SHR>>"),
-                       QStringLiteral("Shift register 2 right"), &TForm1::Shr2ButClick);
-  RolBut = MakeButton("RolBut", {641, 24, 49, 21}, QStringLiteral("<<ROL"),
-                      QStringLiteral("Rotate register 1 left"), &TForm1::RolButClick);
-  RorBut = MakeButton("RorBut", {690, 24, 49, 21}, QStringLiteral("ROR>>"),
-                      QStringLiteral("Rotate register 1 right"), &TForm1::RorButClick);
-  Rol2But = MakeButton("Rol2But", {641, 51, 49, 21}, QStringLiteral("<<ROL"),
-                       QStringLiteral("Rotate register 2 left"), &TForm1::Rol2ButClick);
-  Ror2But = MakeButton("Ror2But", {690, 51, 49, 21}, QStringLiteral("ROR>>"),
-                       QStringLiteral("Rotate register 2 right"), &TForm1::Ror2ButClick);
+  HexF = MakeField(bitvane::FieldId::HexF, {288, 24, 121, 21});
+  AddBut = MakeButton(
+      "AddBut", {90, 120, 75, 25}, QStringLiteral("ADD"), QStringLiteral("ADD"),
+      QStringLiteral("Adds Reg 2 to Reg 1 and writes the sum into Reg Res%1; a sum over 32 bits is "
+                     "refused.")
+          .arg(AlsoIntoReg1()),
+      OperationShortcuts::kAdd, &TForm1::AddButClick);
+  BinF = MakeField(bitvane::FieldId::BinF, {72, 24, 210, 21});
+  DecF = MakeField(bitvane::FieldId::DecF, {415, 24, 121, 21});
+  HexF2 = MakeField(bitvane::FieldId::HexF2, {288, 51, 121, 21});
+  BinF2 = MakeField(bitvane::FieldId::BinF2, {72, 51, 210, 21});
+  DecF2 = MakeField(bitvane::FieldId::DecF2, {415, 51, 121, 21});
+  HexFRes = MakeField(bitvane::FieldId::HexFRes, {288, 84, 121, 21});
+  BinFRes = MakeField(bitvane::FieldId::BinFRes, {72, 84, 210, 21});
+  DecFRes = MakeField(bitvane::FieldId::DecFRes, {415, 84, 121, 21});
+  SHLBut = MakeShiftButton("SHLBut", {542, 24, 47, 21}, QStringLiteral("<<SHL"), 1,
+                           QStringLiteral("Shifts Reg 1 one bit left; bit 0 becomes 0."),
+                           OperationShortcuts::kShiftLeft, &TForm1::SHLButClick);
+  SHRBut = MakeShiftButton("SHRBut", {589, 24, 47, 21}, QStringLiteral("SHR>>"), 1,
+                           QStringLiteral("Shifts Reg 1 one bit right; bit 31 becomes 0."),
+                           OperationShortcuts::kShiftRight, &TForm1::SHRButClick);
+  SubBut = MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"), QStringLiteral("SUB"),
+                      QStringLiteral("Subtracts Reg 2 from Reg 1 and writes the difference into Reg Res%1; a "
+                                     "negative result is refused.")
+                          .arg(AlsoIntoReg1()),
+                      OperationShortcuts::kSub, &TForm1::SubButClick);
+  OrBut = MakeButton(
+      "OrBut", {300, 120, 75, 25}, QStringLiteral("OR"), QStringLiteral("OR"),
+      QStringLiteral("Writes the bitwise OR of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
+      OperationShortcuts::kOr, &TForm1::OrButClick);
+  AndBut = MakeButton(
+      "AndBut", {381, 120, 75, 25}, QStringLiteral("AND"), QStringLiteral("AND"),
+      QStringLiteral("Writes the bitwise AND of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
+      OperationShortcuts::kAnd, &TForm1::AndButClick);
+  XorBut = MakeButton(
+      "XorBut", {462, 120, 75, 25}, QStringLiteral("XOR"), QStringLiteral("XOR"),
+      QStringLiteral("Writes the bitwise XOR of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
+      OperationShortcuts::kXor, &TForm1::XorButClick);
+  Shl2But = MakeShiftButton("Shl2But", {542, 51, 47, 21}, QStringLiteral("<<SHL"), 2,
+                            QStringLiteral("Shifts Reg 2 one bit left; bit 0 becomes 0."),
+                            OperationShortcuts::kShiftLeft, &TForm1::Shl2ButClick);
+  Shr2But = MakeShiftButton("Shr2But", {589, 51, 47, 21}, QStringLiteral("SHR>>"), 2,
+                            QStringLiteral("Shifts Reg 2 one bit right; bit 31 becomes 0."),
+                            OperationShortcuts::kShiftRight, &TForm1::Shr2ButClick);
+  RolBut = MakeShiftButton("RolBut", {641, 24, 49, 21}, QStringLiteral("<<ROL"), 1,
+                           QStringLiteral("Rotates Reg 1 one bit left; bit 31 comes round to bit 0."),
+                           OperationShortcuts::kRotateLeft, &TForm1::RolButClick);
+  RorBut = MakeShiftButton("RorBut", {690, 24, 49, 21}, QStringLiteral("ROR>>"), 1,
+                           QStringLiteral("Rotates Reg 1 one bit right; bit 0 comes round to bit 31."),
+                           OperationShortcuts::kRotateRight, &TForm1::RorButClick);
+  Rol2But = MakeShiftButton("Rol2But", {641, 51, 49, 21}, QStringLiteral("<<ROL"), 2,
+                            QStringLiteral("Rotates Reg 2 one bit left; bit 31 comes round to bit 0."),
+                            OperationShortcuts::kRotateLeft, &TForm1::Rol2ButClick);
+  Ror2But = MakeShiftButton("Ror2But", {690, 51, 49, 21}, QStringLiteral("ROR>>"), 2,
+                            QStringLiteral("Rotates Reg 2 one bit right; bit 0 comes round to bit 31."),
+                            OperationShortcuts::kRotateRight, &TForm1::Ror2ButClick);
   Panel1 = MakePanel("Panel1", {72, 75, 465, 5}, QFrame::Panel, QFrame::Sunken, 1);
 
   CheckReg = new QCheckBox(QStringLiteral("Результат в Reg 1"), this);
   CheckReg->setObjectName(QStringLiteral("CheckReg"));
   CheckReg->setFont(Bold(font()));
-  CheckReg->setAccessibleName(QStringLiteral("Result into register 1"));
+  Describe(CheckReg, CheckReg->text(),
+           QStringLiteral("When ticked, ADD, SUB, OR, AND and XOR also write their result into Reg 1."),
+           OperationShortcuts::kResultIntoReg1);
   Widen(CheckReg, {575, 124, 130, 17}, kClientWidth);
 
   Panel2 = MakePanel("Panel2", {3, 112, 736, 4}, QFrame::Box, QFrame::Sunken, 1);
@@ -130,6 +212,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   }
 
   panel_ = std::make_unique<bitvane::RegisterPanel>(Fields(), messages, errors);
+  new OperationShortcuts(*this);
 }
 
 bitvane::PanelFields TForm1::Fields() const {
@@ -158,22 +241,40 @@ QLabel* TForm1::MakeLabel(const char* name, QRect rect, const QString& caption, 
   return label;
 }
 
-FieldEdit* TForm1::MakeField(bitvane::FieldId id, QRect rect, const QString& accessibleName) {
-  auto* field = new FieldEdit(bitvane::SpecOf(id), this);
+FieldEdit* TForm1::MakeField(bitvane::FieldId id, QRect rect) {
+  const bitvane::FieldSpec& spec = bitvane::SpecOf(id);
+  auto* field = new FieldEdit(spec, this);
   field->setGeometry(rect);
-  field->setAccessibleName(accessibleName);
+  Describe(field, RowName(spec.reg) + u' ' + ColumnName(spec.base), FieldExplanation(spec), QString());
   return field;
 }
 
 QPushButton* TForm1::MakeButton(const char* name, QRect rect, const QString& caption,
-                                const QString& accessibleName, void (TForm1::*handler)()) {
+                                const QString& accessibleName, const QString& explanation,
+                                QKeyCombination key, void (TForm1::*handler)()) {
   auto* button = new QPushButton(caption, this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(rect);
-  button->setAccessibleName(accessibleName);
+  Describe(button, accessibleName, explanation, key);
   // Enter clicks the focused button, as Space does.
   button->setAutoDefault(true);
   connect(button, &QPushButton::clicked, this, handler);
+  return button;
+}
+
+// The shift and rotation buttons share their captions and their keys with the
+// other register's: the name says the register, the shortcut where the focus must be.
+QPushButton* TForm1::MakeShiftButton(const char* name, QRect rect, const QString& caption, int reg,
+                                     const QString& explanation, QKeyCombination key,
+                                     void (TForm1::*handler)()) {
+  QString words = caption;
+  words.remove(u'<').remove(u'>');
+  const QString where = reg == 2 ? QStringLiteral("with the focus in a Reg 2 field")
+                                 : QStringLiteral("with the focus anywhere but in a Reg 2 field");
+  auto* button = MakeButton(name, rect, caption, QStringLiteral("%1 register %2").arg(words).arg(reg),
+                            explanation, key, handler);
+  Describe(button, button->accessibleName(), explanation,
+           QStringLiteral("Shortcut: %1, %2.").arg(OperationShortcuts::Spoken(key), where));
   return button;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QKeyCombination>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -95,9 +96,11 @@ class TForm1 final : public QWidget {
 
  private:
   QLabel* MakeLabel(const char* name, QRect rect, const QString& caption, int room);
-  FieldEdit* MakeField(bitvane::FieldId id, QRect rect, const QString& accessibleName);
+  FieldEdit* MakeField(bitvane::FieldId id, QRect rect);
   QPushButton* MakeButton(const char* name, QRect rect, const QString& caption, const QString& accessibleName,
-                          void (TForm1::*handler)());
+                          const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
+  QPushButton* MakeShiftButton(const char* name, QRect rect, const QString& caption, int reg,
+                               const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
   QFrame* MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth);
   bitvane::PanelFields Fields() const;
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The window as the user first sees it: layout, captions, fonts, tab order,
 // start-up state and what a screen reader hears.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -29,8 +31,8 @@ class WindowTest : public QObject {
   void TabVisitsControlsInOrder();
   void BacktabVisitsControlsInReverse();
   void FocusByTabSelectsAllButAClickOnlyPlacesTheCaret();
-  void ControlsHaveAccessibleNames_data();
-  void ControlsHaveAccessibleNames();
+  void ControlsSayWhatTheyShowAndDo_data();
+  void ControlsSayWhatTheyShowAndDo();
 };
 
 void WindowTest::ControlsSitWhereTheLayoutPutsThem_data() {
@@ -258,45 +260,122 @@ void WindowTest::FocusByTabSelectsAllButAClickOnlyPlacesTheCaret() {
   QVERIFY(!w->BinF->hasSelectedText());
 }
 
-void WindowTest::ControlsHaveAccessibleNames_data() {
-  QTest::addColumn<QString>("name");
-  const auto row = [](const char* control, const char* name) {
-    QTest::newRow(control) << QString::fromUtf8(name);
-  };
-  row("BinF", "Register 1, binary");
-  row("HexF", "Register 1, hexadecimal");
-  row("DecF", "Register 1, decimal");
-  row("BinF2", "Register 2, binary");
-  row("HexF2", "Register 2, hexadecimal");
-  row("DecF2", "Register 2, decimal");
-  row("BinFRes", "Result, binary");
-  row("HexFRes", "Result, hexadecimal");
-  row("DecFRes", "Result, decimal");
-  row("AddBut", "Add registers 1 and 2");
-  row("SubBut", "Subtract register 2 from register 1");
-  row("OrBut", "Bitwise OR of registers 1 and 2");
-  row("AndBut", "Bitwise AND of registers 1 and 2");
-  row("XorBut", "Bitwise XOR of registers 1 and 2");
-  row("SHLBut", "Shift register 1 left");
-  row("SHRBut", "Shift register 1 right");
-  row("RolBut", "Rotate register 1 left");
-  row("RorBut", "Rotate register 1 right");
-  row("Shl2But", "Shift register 2 left");
-  row("Shr2But", "Shift register 2 right");
-  row("Rol2But", "Rotate register 2 left");
-  row("Ror2But", "Rotate register 2 right");
-  row("CheckReg", "Result into register 1");
+namespace {
+
+// What the control shows: a button's or the check box's caption without the
+// arrows, or a field's row and column labels.
+QString Shown(TForm1& form, const QWidget* control) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+    QString words = button->text();
+    return words.remove(u'<').remove(u'>');
+  }
+  const QString name = control->objectName();
+  const QLabel* row = name.endsWith(u'2')                    ? form.Label2
+                      : name.endsWith(QStringLiteral("Res")) ? form.Label3
+                                                             : form.Label1;
+  const QLabel* column = name.startsWith(QStringLiteral("Bin"))   ? form.Label4
+                         : name.startsWith(QStringLiteral("Hex")) ? form.Label5
+                                                                  : form.Label6;
+  return row->text().remove(QStringLiteral(" =")) + u' ' + column->text();
 }
 
-void WindowTest::ControlsHaveAccessibleNames() {
+}  // namespace
+
+void WindowTest::ControlsSayWhatTheyShowAndDo_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("description");  // also the tooltip
+  QTest::addColumn<QKeySequence>("shortcut");
+  const auto row = [](const char* control, const char* name, const char* description,
+                      QKeySequence shortcut = {}) {
+    QTest::newRow(control) << QString::fromUtf8(name) << QString::fromUtf8(description) << shortcut;
+  };
+  const char* const typing = "Typing here rewrites the register's other two fields.";
+  const char* const readOnly = "Read-only: only the operation buttons write it.";
+  const QString bin = QStringLiteral("in binary: up to 32 digits, 0 and 1. ");
+  const QString hex = QStringLiteral("in hexadecimal: up to 8 digits, 0 to 9 and A to F. ");
+  const QString dec = QStringLiteral("in decimal: up to 10 digits, 0 to 4294967295. ");
+  const auto field = [&row](const char* control, const char* name, const QString& reg, const QString& base,
+                            const char* rest) {
+    row(control, name, (reg + u' ' + base + QString::fromUtf8(rest)).toUtf8().constData());
+  };
+  field("BinF", "Reg 1 BIN", "Register 1", bin, typing);
+  field("HexF", "Reg 1 HEX", "Register 1", hex, typing);
+  field("DecF", "Reg 1 DEC", "Register 1", dec, typing);
+  field("BinF2", "Reg 2 BIN", "Register 2", bin, typing);
+  field("HexF2", "Reg 2 HEX", "Register 2", hex, typing);
+  field("DecF2", "Reg 2 DEC", "Register 2", dec, typing);
+  field("BinFRes", "Reg Res BIN", "The result register", bin, readOnly);
+  field("HexFRes", "Reg Res HEX", "The result register", hex, readOnly);
+  field("DecFRes", "Reg Res DEC", "The result register", dec, readOnly);
+
+  const char* const alsoReg1 = ", and into Reg 1 too while \"Результат в Reg 1\" is ticked";
+  const auto op = [&row, alsoReg1](const char* control, const char* name, const char* start, const char* end,
+                                   const char* key) {
+    const QString text = QString::fromUtf8(start) + QString::fromUtf8(alsoReg1) + QString::fromUtf8(end) +
+                         QStringLiteral(" Shortcut: ") + QString::fromLatin1(key) + u'.';
+    row(control, name, text.toUtf8().constData(), QKeySequence::fromString(QString::fromLatin1(key)));
+  };
+  op("AddBut", "ADD", "Adds Reg 2 to Reg 1 and writes the sum into Reg Res",
+     "; a sum over 32 bits is refused.", "Alt+A");
+  op("SubBut", "SUB", "Subtracts Reg 2 from Reg 1 and writes the difference into Reg Res",
+     "; a negative result is refused.", "Alt+S");
+  op("OrBut", "OR", "Writes the bitwise OR of Reg 1 and Reg 2 into Reg Res", ".", "Alt+O");
+  op("AndBut", "AND", "Writes the bitwise AND of Reg 1 and Reg 2 into Reg Res", ".", "Alt+N");
+  op("XorBut", "XOR", "Writes the bitwise XOR of Reg 1 and Reg 2 into Reg Res", ".", "Alt+X");
+
+  const char* const reg1Focus = ", with the focus anywhere but in a Reg 2 field.";
+  const char* const reg2Focus = ", with the focus in a Reg 2 field.";
+  const auto shift = [&row](const char* control, const char* name, const char* what, const char* key,
+                            const char* spoken, const char* focus) {
+    const QString text = QString::fromUtf8(what) + QStringLiteral(" Shortcut: ") + QString::fromLatin1(key) +
+                         QString::fromLatin1(spoken) + QString::fromLatin1(focus);
+    row(control, name, text.toUtf8().constData(), QKeySequence::fromString(QString::fromLatin1(key)));
+  };
+  shift("SHLBut", "SHL register 1", "Shifts Reg 1 one bit left; bit 0 becomes 0.", "Alt+Left", "", reg1Focus);
+  shift("SHRBut", "SHR register 1", "Shifts Reg 1 one bit right; bit 31 becomes 0.", "Alt+Right", "",
+        reg1Focus);
+  shift("RolBut", "ROL register 1", "Rotates Reg 1 one bit left; bit 31 comes round to bit 0.", "Alt+,",
+        " (comma)", reg1Focus);
+  shift("RorBut", "ROR register 1", "Rotates Reg 1 one bit right; bit 0 comes round to bit 31.", "Alt+.",
+        " (full stop)", reg1Focus);
+  shift("Shl2But", "SHL register 2", "Shifts Reg 2 one bit left; bit 0 becomes 0.", "Alt+Left", "",
+        reg2Focus);
+  shift("Shr2But", "SHR register 2", "Shifts Reg 2 one bit right; bit 31 becomes 0.", "Alt+Right", "",
+        reg2Focus);
+  shift("Rol2But", "ROL register 2", "Rotates Reg 2 one bit left; bit 31 comes round to bit 0.", "Alt+,",
+        " (comma)", reg2Focus);
+  shift("Ror2But", "ROR register 2", "Rotates Reg 2 one bit right; bit 0 comes round to bit 31.", "Alt+.",
+        " (full stop)", reg2Focus);
+  row("CheckReg", "Результат в Reg 1",
+      "When ticked, ADD, SUB, OR, AND and XOR also write their result into Reg 1. Shortcut: Alt+R.",
+      QKeySequence(Qt::AltModifier | Qt::Key_R));
+}
+
+void WindowTest::ControlsSayWhatTheyShowAndDo() {
   QFETCH(QString, name);
+  QFETCH(QString, description);
+  QFETCH(QKeySequence, shortcut);
   Window w;
   auto* control = w->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
-  QCOMPARE(control->accessibleName(), name);
+  QVERIFY2(name.startsWith(Shown(*w, control)), qPrintable(Shown(*w, control)));
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
   QVERIFY(accessible);
   QCOMPARE(accessible->text(QAccessible::Name), name);
+  QCOMPARE(accessible->text(QAccessible::Description), description);
+  QCOMPARE(control->toolTip(), description);
+
+  auto* button = qobject_cast<QAbstractButton*>(control);
+  QCOMPARE(button != nullptr, !shortcut.isEmpty());
+  if (!button) return;
+  QCOMPARE(button->shortcut(), shortcut);
+  // Assistive technology reads the key as the binding of a push button's
+  // press action; Qt gives a check box's toggle action none.
+  if (qobject_cast<QCheckBox*>(control)) return;
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  QVERIFY(actions);
+  QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+           QStringList{shortcut.toString(QKeySequence::NativeText)});
 }
 
 QTEST_MAIN(WindowTest)
