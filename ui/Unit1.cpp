@@ -113,9 +113,9 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   setWindowTitle(QStringLiteral("Bitvane v0.1"));
   setFixedSize(kClientWidth, kClientHeight);
   setFont(WindowFont());
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  setPalette(face);
+  // The window's face is the button colour of whatever palette is in force,
+  // so that it follows a dark theme and a theme change after start.
+  setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
   // Created in this order, which is also the order in which they overlap.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
+#include "WindowLayout.h"
 
 using bitvane::testing::Window;
 
@@ -43,45 +44,10 @@ void WindowTest::ControlsSitWhereTheLayoutPutsThem_data() {
   QTest::addColumn<bool>("upperCase");
   QTest::addColumn<bool>("readOnly");
 
-  const auto row = [](const char* name, QRect rect, const char* caption, bool bold = false, int maxLength = 0,
-                      bool upper = false, bool readOnly = false) {
-    QTest::newRow(name) << rect << QString::fromUtf8(caption) << bold << maxLength << upper << readOnly;
-  };
-  row("Label1", {19, 27, 44, 13}, "Reg 1 =", true);
-  row("Label2", {19, 54, 44, 13}, "Reg 2 =", true);
-  row("Label3", {5, 87, 58, 13}, "Reg Res =", true);
-  row("Label4", {171, 5, 19, 13}, "BIN", true);
-  row("Label5", {344, 5, 21, 13}, "HEX", true);
-  row("Label6", {472, 5, 21, 13}, "DEC", true);
-  row("Label7", {588, 5, 100, 13}, "Операции сдвига", true);
-  row("HexF", {288, 24, 121, 21}, "0", false, 8, true);
-  row("AddBut", {90, 120, 75, 25}, "ADD");
-  row("BinF", {72, 24, 210, 21}, "0", false, 32);
-  row("DecF", {415, 24, 121, 21}, "0", false, 10);
-  row("HexF2", {288, 51, 121, 21}, "0", false, 8, true);
-  row("BinF2", {72, 51, 210, 21}, "0", false, 32);
-  row("DecF2", {415, 51, 121, 21}, "0", false, 10);
-  row("HexFRes", {288, 84, 121, 21}, "0", false, 8, true, true);
-  row("BinFRes", {72, 84, 210, 21}, "0", false, 32, false, true);
-  row("DecFRes", {415, 84, 121, 21}, "0", false, 10, false, true);
-  row("SHLBut", {542, 24, 47, 21}, "<<SHL");
-  row("SHRBut", {589, 24, 47, 21}, "SHR>>");
-  row("SubBut", {171, 120, 75, 25}, "SUB");
-  row("OrBut", {300, 120, 75, 25}, "OR");
-  row("AndBut", {381, 120, 75, 25}, "AND");
-  row("XorBut", {462, 120, 75, 25}, "XOR");
-  row("Shl2But", {542, 51, 47, 21}, "<<SHL");
-  row("Shr2But", {589, 51, 47, 21}, "SHR>>");
-  row("RolBut", {641, 24, 49, 21}, "<<ROL");
-  row("RorBut", {690, 24, 49, 21}, "ROR>>");
-  row("Rol2But", {641, 51, 49, 21}, "<<ROL");
-  row("Ror2But", {690, 51, 49, 21}, "ROR>>");
-  row("Panel1", {72, 75, 465, 5}, "");
-  row("CheckReg", {575, 124, 130, 17}, "Результат в Reg 1", true);
-  row("Panel2", {3, 112, 736, 4}, "");
-  row("Panel3", {8, 120, 65, 27}, "");
-  row("Panel4", {273, 119, 9, 25}, "");
-  row("Panel5", {555, 119, 9, 25}, "");
+  for (const bitvane::testing::ControlLayout& c : bitvane::testing::kWindowLayout) {
+    QTest::newRow(c.name) << c.rect << QString::fromUtf8(c.caption) << c.bold << c.maxLength << c.upperCase
+                          << c.readOnly;
+  }
 }
 
 void WindowTest::ControlsSitWhereTheLayoutPutsThem() {

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// The window under a dark palette, applied to the application before the
+// window is built as a platform theme applies it, and under Qt's default light
+// one: every text is readable against what is painted behind it, and the
+// window's own colours come from the palette in force.
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+#include "Contrast.h"
+#include "WindowFixture.h"
+#include "WindowLayout.h"
+
+using bitvane::testing::ContrastRatio;
+using bitvane::testing::kMinimumTextContrast;
+using bitvane::testing::RelativeLuminance;
+using bitvane::testing::Window;
+
+namespace {
+
+// A dark palette of the kind dark desktop themes hand to Qt.
+QPalette DarkPalette() {
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor base(0x24, 0x24, 0x24);
+  const QColor text(0xee, 0xee, 0xee);
+  const QColor disabledText(0x80, 0x80, 0x80);
+  QPalette dark(text, window, window.lighter(150), window.darker(200), window.darker(130), text, Qt::white,
+                base, window);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::PlaceholderText, disabledText);
+  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(0x5c, 0xa8, 0xf5));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(QPalette::Disabled, role, disabledText);
+  }
+  return dark;
+}
+
+// The palette roles a control draws its text and its background with.
+struct Painting {
+  QPalette::ColorRole text;
+  QPalette::ColorRole background;
+};
+
+std::optional<Painting> PaintingOf(const QWidget* control) {
+  if (qobject_cast<const QLineEdit*>(control)) return Painting{QPalette::Text, QPalette::Base};
+  if (qobject_cast<const QPushButton*>(control)) return Painting{QPalette::ButtonText, QPalette::Button};
+  if (qobject_cast<const QLabel*>(control) || qobject_cast<const QCheckBox*>(control)) {
+    return Painting{QPalette::WindowText, QPalette::Window};
+  }
+  return std::nullopt;
+}
+
+// A point of the control, in window coordinates, where only its background
+// shows: fields and buttons keep their text right-aligned or centred, labels
+// and the check box reach well past their captions.
+QPoint BackgroundPoint(const QWidget* control) {
+  const QRect r = control->geometry();
+  if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPushButton*>(control)) {
+    return {r.left() + 5, r.center().y()};
+  }
+  return {r.right() - 1, r.top() + 1};
+}
+
+// Checks the control's text against its background: the palette roles it
+// paints with, and the pixel actually painted behind its text. Returns what is
+// wrong, or an empty string.
+QString Unreadable(TForm1& form, const QWidget* control, const QImage& pixels) {
+  const std::optional<Painting> painting = PaintingOf(control);
+  if (!painting) return QStringLiteral("no text to read");
+  const QPalette& palette = control->palette();
+  const QColor text = palette.color(QPalette::Active, painting->text);
+  const QColor background = palette.color(QPalette::Active, painting->background);
+  if (ContrastRatio(text, background) < kMinimumTextContrast) {
+    return QStringLiteral("roles %1 on %2: %3:1")
+        .arg(text.name(), background.name())
+        .arg(ContrastRatio(text, background), 0, 'f', 2);
+  }
+  const QColor painted = pixels.pixelColor(BackgroundPoint(control) * form.devicePixelRatio());
+  if (ContrastRatio(text, painted) < kMinimumTextContrast) {
+    return QStringLiteral("text %1 on painted %2: %3:1")
+        .arg(text.name(), painted.name())
+        .arg(ContrastRatio(text, painted), 0, 'f', 2);
+  }
+  // A light face under a dark palette, or the other way round, is the wrong
+  // colour even where it happens to contrast.
+  const bool darkText = RelativeLuminance(text) < RelativeLuminance(background);
+  if (darkText != (RelativeLuminance(text) < RelativeLuminance(painted))) {
+    return QStringLiteral("painted %1 is on the wrong side of text %2").arg(painted.name(), text.name());
+  }
+  return {};
+}
+
+QStringList CaptionedControls() {
+  QStringList names;
+  for (const bitvane::testing::ControlLayout& c : bitvane::testing::kWindowLayout) {
+    if (*c.caption) names << QString::fromLatin1(c.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+class DarkThemeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanup();
+  void ContrastRatioIsWcags_data();
+  void ContrastRatioIsWcags();
+  void EveryTextIsReadable_data();
+  void EveryTextIsReadable();
+  void WindowFaceIsThePalettesButtonColour_data();
+  void WindowFaceIsThePalettesButtonColour();
+  void FollowsAPaletteChangeAfterStart();
+
+ private:
+  QPalette PaletteNamed(const QString& name) const { return name == u"dark" ? DarkPalette() : light_; }
+
+  QPalette light_;
+};
+
+void DarkThemeTest::initTestCase() { light_ = QApplication::palette(); }
+
+void DarkThemeTest::cleanup() { QApplication::setPalette(light_); }
+
+void DarkThemeTest::ContrastRatioIsWcags_data() {
+  QTest::addColumn<QColor>("a");
+  QTest::addColumn<QColor>("b");
+  QTest::addColumn<double>("ratio");
+  QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+  QTest::newRow("the same colour") << QColor(0x35, 0x35, 0x35) << QColor(0x35, 0x35, 0x35) << 1.0;
+  // #767676 is the lightest grey that reaches 4.5:1 on white.
+  QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+  QTest::newRow("grey 777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+}
+
+void DarkThemeTest::ContrastRatioIsWcags() {
+  QFETCH(QColor, a);
+  QFETCH(QColor, b);
+  QFETCH(double, ratio);
+  QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+  QCOMPARE(ContrastRatio(a, b), ContrastRatio(b, a));
+}
+
+void DarkThemeTest::EveryTextIsReadable_data() {
+  QTest::addColumn<QString>("palette");
+  QTest::addColumn<QString>("control");
+  for (const char* palette : {"dark", "light"}) {
+    for (const QString& control : CaptionedControls()) {
+      QTest::addRow("%s %s", palette, qPrintable(control)) << QString::fromLatin1(palette) << control;
+    }
+  }
+}
+
+void DarkThemeTest::EveryTextIsReadable() {
+  QFETCH(QString, palette);
+  QFETCH(QString, control);
+  QApplication::setPalette(PaletteNamed(palette));
+  Window w;
+  const QWidget* widget = w->findChild<QWidget*>(control);
+  QVERIFY(widget);
+  const QString problem = Unreadable(*w, widget, w->grab().toImage());
+  QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void DarkThemeTest::WindowFaceIsThePalettesButtonColour_data() {
+  QTest::addColumn<QString>("palette");
+  QTest::newRow("dark") << QStringLiteral("dark");
+  QTest::newRow("light") << QStringLiteral("light");
+}
+
+// Between the controls the window shows the palette's button colour.
+void DarkThemeTest::WindowFaceIsThePalettesButtonColour() {
+  QFETCH(QString, palette);
+  QApplication::setPalette(PaletteNamed(palette));
+  Window w;
+  const QColor button = PaletteNamed(palette).color(QPalette::Active, QPalette::Button);
+  const QImage pixels = w->grab().toImage();
+  for (QPoint free : {QPoint(1, 1), QPoint(TForm1::kClientWidth - 2, TForm1::kClientHeight - 2)}) {
+    QCOMPARE(pixels.pixelColor(free).name(), button.name());
+  }
+}
+
+void DarkThemeTest::FollowsAPaletteChangeAfterStart() {
+  Window w;
+  QApplication::setPalette(DarkPalette());
+  // The application hands the change to its widgets through posted events.
+  QCoreApplication::processEvents();
+  const QImage pixels = w->grab().toImage();
+  QCOMPARE(pixels.pixelColor(1, 1).name(), DarkPalette().color(QPalette::Active, QPalette::Button).name());
+  for (const QString& control : CaptionedControls()) {
+    const QString problem = Unreadable(*w, w->findChild<QWidget*>(control), pixels);
+    QVERIFY2(problem.isEmpty(), qPrintable(control + QStringLiteral(": ") + problem));
+  }
+}
+
+QTEST_MAIN(DarkThemeTest)
+#include "DarkThemeTest.moc"
