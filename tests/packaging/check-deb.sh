@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package into a temporary directory and checks its name,
-# control fields, the dependencies dpkg-shlibdeps worked out, and its files.
-# Usage: check-deb.sh <build-dir> <expected-files.txt> <version>
+# Builds the Debian package into <deb-dir> and checks its name, control
+# fields, the dependencies dpkg-shlibdeps worked out, and its files. The
+# package stays in <deb-dir> for the checks that read it.
+# Usage: check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir>
 set -euo pipefail
 build=$1
 expected=$2
 version=$3
+debs=$4
 failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
+rm -rf "$debs"
+mkdir -p "$debs"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
@@ -42,6 +46,9 @@ depends=$(field Depends)
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks a versioned $lib: $depends"
 done
+# Qt's Wayland platform plugin, so that the window opens on a Wayland desktop
+# without going through Xwayland.
+[[ ", $(field Recommends), " == *", qt6-wayland, "* ]] || fail "Recommends lacks qt6-wayland: $(field Recommends)"
 
 listing=$(dpkg-deb --contents "$deb")
 if ! diff -u <(sed 's#^#usr/#' "$expected" | sort) \
@@ -56,4 +63,5 @@ dpkg-deb --extract "$deb" "$out/root"
 [[ $(file -b "$out/root/usr/bin/bitvane") == *", stripped"* ]] || fail "usr/bin/bitvane is not stripped"
 
 [ "$failures" -eq 0 ] || exit 1
+cp "$deb" "$debs/"
 echo "package OK: $(basename "$deb")"

@@ -1,0 +1,92 @@
+# SPDX-License-Identifier: MIT
+# Hardening of the program as Debian builds its own packages: fortified libc
+# calls, stack protector, stack-clash probes, control-flow protection, PIE and
+# read-only relocations bound at start-up.
+#
+# The list starts from what dpkg-buildflags' hardening feature adds (so that a
+# distribution's own choice of flags wins); what that lacks, here or where
+# dpkg-buildflags is missing, comes from the same list as Debian's newer
+# releases. Only the hardening part is taken: the build type keeps its own
+# optimisation and debugging flags.
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+
+# The words of `dpkg-buildflags --get <variable>` with hardening=+all that
+# hardening=-all does not give; empty without dpkg-buildflags.
+function(bitvane_dpkg_hardening_flags variable out)
+  set(${out} "" PARENT_SCOPE)
+  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT DPKG_BUILDFLAGS)
+    return()
+  endif()
+  foreach(setting on off)
+    set(options hardening=+all)
+    if(setting STREQUAL off)
+      set(options hardening=-all)
+    endif()
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=${options} ${DPKG_BUILDFLAGS} --get ${variable}
+      OUTPUT_VARIABLE words OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      return()
+    endif()
+    separate_arguments(words_${setting} UNIX_COMMAND "${words}")
+  endforeach()
+  if(words_off)
+    list(REMOVE_ITEM words_on ${words_off})
+  endif()
+  set(${out} "${words_on}" PARENT_SCOPE)
+endfunction()
+
+# Adds `flag` to the list `flags` unless a flag matching `present` is there,
+# and only when the compiler takes it (-fcf-protection is x86 only).
+function(bitvane_add_missing_flag flags flag present)
+  set(list ${${flags}})
+  list(FILTER list INCLUDE REGEX "${present}")
+  if(list)
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "BITVANE_CXX_HAS${flag}" result)
+  check_cxx_compiler_flag(${flag} ${result})
+  if(${result})
+    set(${flags} ${${flags}} ${flag} PARENT_SCOPE)
+  else()
+    message(STATUS "Hardening: ${CMAKE_CXX_COMPILER_ID} does not take ${flag}")
+  endif()
+endfunction()
+
+# Applies the hardening to every target defined after the call.
+function(bitvane_enable_hardening)
+  bitvane_dpkg_hardening_flags(CPPFLAGS cpp_flags)
+  bitvane_dpkg_hardening_flags(CXXFLAGS cxx_flags)
+  bitvane_dpkg_hardening_flags(LDFLAGS link_flags)
+  if(cpp_flags OR cxx_flags OR link_flags)
+    set(source "dpkg-buildflags")
+  else()
+    set(source "the built-in list")
+    # A compiler that defines its own _FORTIFY_SOURCE would warn about a redefinition.
+    set(cpp_flags -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+    set(cxx_flags -fstack-protector-strong -Wformat -Werror=format-security)
+    set(link_flags -Wl,-z,relro -Wl,-z,now)
+  endif()
+  bitvane_add_missing_flag(cxx_flags -fstack-clash-protection "^-fstack-clash-protection")
+  bitvane_add_missing_flag(cxx_flags -fcf-protection "^-fcf-protection")
+
+  # _FORTIFY_SOURCE needs optimisation; without it glibc warns, and -Werror fails.
+  foreach(flag IN LISTS cpp_flags)
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:${flag}>)
+  endforeach()
+  add_compile_options(${cxx_flags})
+  add_link_options(${link_flags})
+
+  # PIE: position-independent code in every object (Qt's targets already ask
+  # for -fPIC, which Qt's headers require and a PIE may hold) and -pie for
+  # every program, whatever the compiler's default.
+  check_pie_supported(LANGUAGES CXX)
+  set(pic $<BOOL:$<TARGET_PROPERTY:POSITION_INDEPENDENT_CODE>>)
+  add_compile_options($<$<NOT:${pic}>:-fPIE>)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>)
+
+  string(REPLACE ";" " " shown "${cpp_flags};${cxx_flags};PIE;${link_flags}")
+  message(STATUS "Hardening (from ${source}): ${shown}")
+endfunction()

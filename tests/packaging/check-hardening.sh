@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks that Bitvane is hardened as Debian builds its own packages.
+#
+#   check-hardening.sh program <build-dir> <probe>
+#     <build-dir>/bitvane: hardening-check's first five lines (PIE, stack
+#     protector, fortify, read-only relocations, immediate binding) say "yes";
+#     the hardening flags reached every compile; on x86-64 every function
+#     starts with endbr64; <probe>, built with the same flags, shows the
+#     stack-clash probes and fortified calls that the window's code gives the
+#     checker nothing to find in.
+#   check-hardening.sh package <build-dir> <deb-dir>
+#     usr/bin/bitvane from the .deb in <deb-dir>: the same five lines say
+#     "yes", and its code is <build-dir>/bitvane's, so what the first form
+#     showed of that holds for it.
+#
+# hardening-check cannot say "yes" to the last two features on Debian 12:
+# "Stack clash protection" needs a function with a stack allocation of a size
+# known only at run time, and "Control flow integrity" needs the x86 feature
+# note, which the linker drops because the C runtime's start files lack it.
+set -euo pipefail
+mode=$1
+build=$2
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# hardening-check's report for $1 with its first five lines checked.
+five_yes() {
+  local elf=$1 report feature line
+  report=$(hardening-check --verbose "$elf" 2>&1 || true)
+  echo "$report"
+  for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+    "Read-only relocations" "Immediate binding"; do
+    line=$(grep -m1 "^ $feature: " <<<"$report" || true)
+    [ -n "$line" ] || { fail "$elf: hardening-check printed no '$feature' line"; continue; }
+    [[ ${line#*: } == yes* ]] && continue
+    # libstdc++ copies strings through __builtin_memcpy, which no fortify
+    # wrapper sees, and a copy into storage of unknown size has nothing to
+    # check: such calls stay unprotected in a fortified build. The flags check
+    # and the probe show that fortify is on.
+    if [ "$feature" = "Fortify Source functions" ] && [ "${line#*: }" = "no, only unprotected functions found!" ] &&
+      ! grep -E '^\s+unprotected: ' <<<"$report" | grep -vqE 'unprotected: (memcpy|memmove|memset)$'; then
+      echo "NOTE: $elf: no call has a buffer of known size; its unprotected calls are libstdc++'s copies"
+      continue
+    fi
+    fail "$elf: $line"
+  done
+}
+
+# The .text section of $1 as raw bytes into $2.
+text_of() {
+  objcopy -O binary --only-section=.text "$1" "$2"
+}
+
+TMPDIR_CHECK=$(mktemp -d)
+trap 'rm -rf "$TMPDIR_CHECK"' EXIT
+
+case $mode in
+program)
+  probe=$3
+  five_yes "$build/bitvane"
+
+  # Every compile, the program's and its libraries', with optimisation for
+  # _FORTIFY_SOURCE to work.
+  required=(-D_FORTIFY_SOURCE= -fstack-protector-strong -fstack-clash-protection)
+  [ "$(uname -m)" = x86_64 ] && required+=(-fcf-protection)
+  python3 - "$build/compile_commands.json" "${required[@]}" <<'PY' || fail "hardening flags missing from compiles"
+import json, shlex, sys
+path, required = sys.argv[1], sys.argv[2:]
+entries = json.load(open(path, encoding="utf-8"))
+bad = 0
+for entry in entries:
+    words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+    missing = [flag for flag in required if not any(word.startswith(flag) for word in words)]
+    if not any(word.startswith("-O") and word not in ("-O0", "-Og") for word in words):
+        missing.append("-O (optimisation)")
+    if missing:
+        bad += 1
+        print(f"{entry['file']}: no {' '.join(missing)}", file=sys.stderr)
+print(f"{len(entries) - bad} of {len(entries)} compiles carry {' '.join(required)} and optimisation")
+sys.exit(1 if bad or not entries else 0)
+PY
+
+  if [ "$(uname -m)" = x86_64 ]; then
+    # Indirect branches may land only on endbr64. GCC leaves it out of local
+    # functions that are only called directly (and of their .cold and .isra
+    # pieces), as no indirect branch can reach them; every global function
+    # but those of the C runtime's start files must have it.
+    nm --defined-only "$build/bitvane" | awk '$2 ~ /^[TW]$/ { print $3 }' >"$TMPDIR_CHECK/global"
+    objdump -d --no-show-raw-insn "$build/bitvane" | awk -v globals="$TMPDIR_CHECK/global" '
+      BEGIN { while ((getline name < globals) > 0) global[name] = 1 }
+      /^[0-9a-f]+ <[^>]+>:$/ { name = substr($2, 2, length($2) - 3); first = 1; next }
+      first && /^ +[0-9a-f]+:/ {
+        first = 0
+        if (!(name in global) || name ~ /^(_init|_fini|_start)$/)
+          next
+        checked++
+        if (name == "main") main = 1
+        if ($0 !~ /endbr64/) { bad++; print "no endbr64 at the start of " name > "/dev/stderr" }
+      }
+      END {
+        printf "%d global functions checked for endbr64, %d without\n", checked, bad
+        exit (bad || !main) ? 1 : 0
+      }' || fail "functions of $build/bitvane without endbr64"
+  fi
+
+  probe_report=$(hardening-check "$probe" 2>&1 || true)
+  echo "$probe_report"
+  for line in "Stack clash protection: yes" "Fortify Source functions: yes"; do
+    grep -q "^ $line" <<<"$probe_report" || fail "$probe does not show '$line'"
+  done
+  ;;
+package)
+  debs=("$3"/bitvane_*.deb)
+  [ -f "${debs[0]}" ] || { echo "FAIL: no .deb in $3" >&2; exit 1; }
+  root=$TMPDIR_CHECK
+  dpkg-deb --extract "${debs[0]}" "$root"
+  five_yes "$root/usr/bin/bitvane"
+  text_of "$root/usr/bin/bitvane" "$root/packaged.text"
+  text_of "$build/bitvane" "$root/built.text"
+  cmp -s "$root/packaged.text" "$root/built.text" ||
+    fail "the packaged binary's code differs from $build/bitvane's"
+  ;;
+*)
+  echo "usage: check-hardening.sh program <build-dir> <probe> | package <build-dir> <deb-dir>" >&2
+  exit 2
+  ;;
+esac
+
+[ "$failures" -eq 0 ] || exit 1
+echo "hardening OK"

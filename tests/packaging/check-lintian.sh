@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs lintian with every tag shown (pedantic and informational included) on
+# the .deb in <deb-dir>; fails on any error or warning. The package overrides
+# no tag; --show-overrides would list any that one day does.
+# Usage: check-lintian.sh <deb-dir>
+set -euo pipefail
+debs=("$1"/bitvane_*.deb)
+[ -f "${debs[0]}" ] || { echo "FAIL: no .deb in $1" >&2; exit 1; }
+lintian --version
+# Lintian only advises against root; the checks are the same.
+lintian --pedantic --display-info --show-overrides --fail-on error,warning "${debs[0]}" 2> >(grep -v 'root privileges' >&2)
+echo "lintian: no error or warning in $(basename "${debs[0]}")"
