@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package bench deps configure build format
+.PHONY: run test package bench startup-gate deps configure build format
 
 run: build
 	./$(BUILD_DIR)/bitvane
@@ -20,6 +20,10 @@ package: build
 # Start-up time and memory beside a bare Qt window (see README, Performance).
 bench: build
 	python3 bench/startup --build-dir $(BUILD_DIR)
+
+# Instructions to the mapped window against the baseline; the check CI ends with.
+startup-gate: build
+	scripts/startup-gate.sh $(BUILD_DIR)
 
 deps:
 	@scripts/install-deps.sh
