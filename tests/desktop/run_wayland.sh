@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The real program as a native Wayland client of weston's headless compositor:
+# it maps its own xdg_toplevel with the window's title, application id and
+# fixed size, draws the window (screenshot kept in the output folder), keeps
+# running, and ends by itself, without a crash, when the compositor goes away.
+# Usage: run_wayland.sh PATH/TO/bitvane OUTPUT_DIR
+set -euo pipefail
+
+app=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+rm -f "$out"/wayland-*.png "$out"/*.log
+source "$here/wayland_session.sh"
+
+start_weston --backend=headless-backend.so --use-pixman --width=1024 --height=768
+start_app
+wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+read -r view_x view_y view_w view_h <<<"$(app_view)"
+
+# The program speaks the protocol itself: its own toplevel, title and id.
+[ "$(last_request set_title)" = '"Bitvane v0.1"' ] || fail "title $(last_request set_title)"
+[ "$(last_request set_app_id)" = '"net.bitvane.Bitvane"' ] || fail "app id $(last_request set_app_id)"
+# The compositor is told the window cannot be resized, and nothing maximises it.
+[ "$(last_request set_min_size)" = "742, 149" ] || fail "minimum size $(last_request set_min_size)"
+[ "$(last_request set_max_size)" = "742, 149" ] || fail "maximum size $(last_request set_max_size)"
+! grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized' "$out/bitvane.log" || fail "the program asked to be maximised"
+# Weston shows the window's whole geometry: the client area and the frame
+# that Qt's decoration draws around it.
+geometry=$(last_request set_window_geometry)
+[ "$geometry" = "0, 0, $view_w, $view_h" ] || fail "weston shows ${view_w}x${view_h}, window geometry ($geometry)"
+[ "$view_w" -gt 742 ] && [ "$view_h" -gt 149 ] || fail "no room for a title bar: ${view_w}x${view_h}"
+
+# The window has been drawn where weston put it: Qt's default face colour
+# covers most of it, and the screen as a whole is not one flat colour.
+sleep 1
+screenshot wayland-screen.png
+colours=$(identify -format %k "$out/wayland-screen.png")
+[ "$colours" -gt 16 ] || fail "the screenshot has only $colours colours"
+read -r face_pixels face <<<"$(dominant_colour "$out/wayland-screen.png" "$view_x" "$view_y" "$view_w" "$view_h")"
+[ "${face^^}" = "#EFEFEF" ] || fail "the window's commonest colour is $face"
+[ $((face_pixels * 2)) -gt $((view_w * view_h)) ] || fail "the face covers only $face_pixels pixels"
+
+sleep 3
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended on its own"
+
+# Without its compositor the program ends by itself, soon, and not by a signal.
+kill "$weston_pid"
+weston_gone() { ! kill -0 "$weston_pid" 2>/dev/null; }
+wait_for 10 weston_gone || fail "weston did not stop"
+wait "$weston_pid" 2>/dev/null || true
+weston_pid=
+app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+wait_for 5 app_gone || fail "the program kept running five seconds after its compositor stopped"
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=
+[ "$rc" -lt 128 ] || fail "the program died of signal $((rc - 128))"
+echo "PASS: native Wayland client, ${view_w}x${view_h} at ${view_x},${view_y}; exit code $rc once weston stopped"
+echo "      screenshot and logs in $out"

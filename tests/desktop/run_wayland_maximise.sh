@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A click on the maximise control that Qt's own decoration draws in the
+# window's title bar, under weston: the window keeps its size and the program
+# keeps running. Weston runs nested in its own Xvfb server, so that xdotool's
+# pointer reaches it as a real seat.
+# Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR
+set -euo pipefail
+
+app=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$out"
+rm -f "$out"/wayland-*.png "$out"/*.log
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+source "$here/wayland_session.sh"
+
+xvfb_pid=
+stop_xvfb() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+}
+extra_cleanup=stop_xvfb
+
+exec 3>"$runtime/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for 30 test -s "$runtime/display" || fail "Xvfb did not start"
+x_display=":$(head -n1 "$runtime/display")"
+
+# Weston's X11 window is its output, at the top left of the X screen.
+DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700
+start_app
+wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+read -r view_x view_y view_w view_h <<<"$(app_view)"
+
+# Qt's decoration puts its three 18-pixel buttons 6 pixels down the 30-pixel
+# title bar, 8 pixels in from the right and 5 apart: close, maximise, minimise.
+maximise_x=$((view_x + view_w - 8 - 18 - 5 - 9))
+maximise_y=$((view_y + 6 + 9))
+DISPLAY=$x_display xdotool mousemove "$maximise_x" "$maximise_y"
+sleep 0.5
+DISPLAY=$x_display xdotool click 1
+sleep 2
+screenshot wayland-after-maximise.png
+
+kill -0 "$app_pid" 2>/dev/null ||
+  fail "the program ended after a click on the maximise control: $(grep -v '^\[' "$out/bitvane.log" | tail -n1)"
+read -r _ _ after_w after_h <<<"$(app_view)"
+[ "${after_w}x${after_h}" = "${view_w}x${view_h}" ] ||
+  fail "the window went from ${view_w}x${view_h} to ${after_w}x${after_h}"
+echo "PASS: the maximise control left the window at ${view_w}x${view_h}; screenshot in $out"

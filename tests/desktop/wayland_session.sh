@@ -1,0 +1,101 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the Wayland tests: a private weston compositor and the program as
+# its native client, started and stopped with time limits, leaving nothing
+# behind. The caller sets `out` (where logs and screenshots stay) and `app`.
+
+for tool in weston weston-screenshooter weston-debug identify convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+socket=bitvane-test-$$
+weston_pid=
+app_pid=
+extra_cleanup=:
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
+  [ -n "$weston_pid" ] && wait "$weston_pid" 2>/dev/null || true
+  $extra_cleanup
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$out/weston.log" ] && tail -n 20 "$out/weston.log" | sed 's/^/weston: /' >&2
+  [ -s "$out/bitvane.log" ] && grep -v '^\[' "$out/bitvane.log" | tail -n 20 | sed 's/^/bitvane: /' >&2
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# No X server and no inherited compositor or theme: the program can only reach
+# the screen through this weston, as a Wayland client.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+export XDG_RUNTIME_DIR=$runtime
+# A crash must show as a signal in the exit status, not leave a core file.
+ulimit -c 0
+
+# start_weston BACKEND-OPTIONS...: weston with its debug protocol, which lets
+# weston-screenshooter and weston-debug in.
+start_weston() {
+  weston --socket="$socket" --debug --no-config --idle-time=0 "$@" >"$out/weston.log" 2>&1 &
+  weston_pid=$!
+  wait_for 20 test -S "$runtime/$socket" || fail "weston did not start"
+}
+
+# start_app: the program on Qt's Wayland platform, with the protocol it speaks
+# logged.
+start_app() {
+  WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$app" >"$out/bitvane.log" 2>&1 &
+  app_pid=$!
+}
+
+# The program's toplevel in weston's scene graph: its position and size,
+# "X Y WIDTH HEIGHT", printed only once it is mapped as the program's own
+# xdg_toplevel (an X11 window through XWayland would belong to Xwayland).
+app_view() {
+  WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null |
+    awk -v pid="$app_pid" '
+      /^\t*View / { mine = index($0, "role xdg_toplevel, PID " pid ",") > 0 }
+      mine && /position:/ {
+        gsub(/[(),>-]/, " ")
+        print $2, $3, $4 - $2, $5 - $3
+        exit
+      }'
+}
+app_mapped() { [ -n "$(app_view)" ]; }
+
+# last_request NAME: the arguments of the last xdg_toplevel or xdg_surface
+# request NAME the program sent, e.g. "742, 149".
+last_request() {
+  grep -E -- "-> xdg_(toplevel|surface)@[0-9]+\.$1\(" "$out/bitvane.log" | tail -n1 | sed -E 's/.*\((.*)\)$/\1/'
+}
+
+# screenshot NAME: the whole output through weston's screenshooter, kept in out.
+screenshot() {
+  rm -f "$out"/wayland-screenshot-*.png
+  (cd "$out" && WAYLAND_DISPLAY=$socket timeout 20 weston-screenshooter) || fail "weston-screenshooter failed"
+  local shot
+  shot=$(ls "$out"/wayland-screenshot-*.png 2>/dev/null | head -n1)
+  [ -n "$shot" ] || fail "no screenshot written"
+  mv "$shot" "$out/$1"
+}
+
+# dominant_colour FILE X Y WIDTH HEIGHT: "COUNT #RRGGBB" of the commonest
+# colour in that rectangle.
+dominant_colour() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -format %c histogram:info:- |
+    sort -rn | head -n1 | sed -E 's/^ *([0-9]+):.*(#[0-9A-Fa-f]{6}).*/\1 \2/'
+}
