@@ -48,17 +48,17 @@ void Widen(QWidget* widget, QRect rect, int room) {
 
 // What the five combining buttons also do with the check box ticked.
 QString AlsoIntoReg1() {
-  return QStringLiteral(", and into Reg 1 too while \"Результат в Reg 1\" is ticked");
+  return QStringLiteral(",\nand into Reg 1 too while \"Результат в Reg 1\" is ticked");
 }
 
-// A control's explanation goes into its accessible description and its
-// tooltip, the same text, ending with the control's shortcut; its name starts
-// with what it shows.
+// A control's explanation goes into its tooltip, ending with the control's
+// shortcut, and the same text into its accessible description, where the
+// tooltip's line breaks are spaces; its name starts with what it shows.
 void Describe(QWidget* control, const QString& name, const QString& explanation, const QString& shortcut) {
   control->setAccessibleName(name);
-  const QString description = shortcut.isEmpty() ? explanation : explanation + u' ' + shortcut;
-  control->setAccessibleDescription(description);
-  control->setToolTip(description);
+  const QString tip = shortcut.isEmpty() ? explanation : explanation + u'\n' + shortcut;
+  control->setToolTip(tip);
+  control->setAccessibleDescription(QString(tip).replace(u'\n', u' '));
 }
 
 void Describe(QWidget* control, const QString& name, const QString& explanation, QKeyCombination key) {
@@ -101,7 +101,7 @@ QString FieldExplanation(const bitvane::FieldSpec& spec) {
   const QString rest = spec.readOnly
                            ? QStringLiteral("Read-only: only the operation buttons write it.")
                            : QStringLiteral("Typing here rewrites the register's other two fields.");
-  return QStringLiteral("%1 %2. %3").arg(reg, base, rest);
+  return QStringLiteral("%1 %2.\n%3").arg(reg, base, rest);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   HexF = MakeField(bitvane::FieldId::HexF, {288, 24, 121, 21});
   AddBut = MakeButton(
       "AddBut", {90, 120, 75, 25}, QStringLiteral("ADD"), QStringLiteral("ADD"),
-      QStringLiteral("Adds Reg 2 to Reg 1 and writes the sum into Reg Res%1; a sum over 32 bits is "
+      QStringLiteral("Adds Reg 2 to Reg 1 and writes the sum into Reg Res%1;\na sum over 32 bits is "
                      "refused.")
           .arg(AlsoIntoReg1()),
       OperationShortcuts::kAdd, &TForm1::AddButClick);
@@ -148,11 +148,12 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   SHRBut = MakeShiftButton("SHRBut", {589, 24, 47, 21}, QStringLiteral("SHR>>"), 1,
                            QStringLiteral("Shifts Reg 1 one bit right; bit 31 becomes 0."),
                            OperationShortcuts::kShiftRight, &TForm1::SHRButClick);
-  SubBut = MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"), QStringLiteral("SUB"),
-                      QStringLiteral("Subtracts Reg 2 from Reg 1 and writes the difference into Reg Res%1; a "
-                                     "negative result is refused.")
-                          .arg(AlsoIntoReg1()),
-                      OperationShortcuts::kSub, &TForm1::SubButClick);
+  SubBut =
+      MakeButton("SubBut", {171, 120, 75, 25}, QStringLiteral("SUB"), QStringLiteral("SUB"),
+                 QStringLiteral("Subtracts Reg 2 from Reg 1 and writes the difference into Reg Res%1;\na "
+                                "negative result is refused.")
+                     .arg(AlsoIntoReg1()),
+                 OperationShortcuts::kSub, &TForm1::SubButClick);
   OrBut = MakeButton(
       "OrBut", {300, 120, 75, 25}, QStringLiteral("OR"), QStringLiteral("OR"),
       QStringLiteral("Writes the bitwise OR of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
@@ -189,7 +190,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   CheckReg->setObjectName(QStringLiteral("CheckReg"));
   CheckReg->setFont(Bold(font()));
   Describe(CheckReg, CheckReg->text(),
-           QStringLiteral("When ticked, ADD, SUB, OR, AND and XOR also write their result into Reg 1."),
+           QStringLiteral("When ticked, ADD, SUB, OR, AND and XOR\nalso write their result into Reg 1."),
            OperationShortcuts::kResultIntoReg1);
   Widen(CheckReg, {575, 124, 130, 17}, kClientWidth);
 

@@ -329,7 +329,8 @@ void WindowTest::ControlsSayWhatTheyShowAndDo() {
   QVERIFY(accessible);
   QCOMPARE(accessible->text(QAccessible::Name), name);
   QCOMPARE(accessible->text(QAccessible::Description), description);
-  QCOMPARE(control->toolTip(), description);
+  // The tooltip is the same text in short lines.
+  QCOMPARE(control->toolTip().replace(u'\n', u' '), description);
 
   auto* button = qobject_cast<QAbstractButton*>(control);
   QCOMPARE(button != nullptr, !shortcut.isEmpty());
