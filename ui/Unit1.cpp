@@ -61,8 +61,12 @@ void Describe(QWidget* control, const QString& name, const QString& explanation,
   control->setAccessibleDescription(QString(tip).replace(u'\n', u' '));
 }
 
-void Describe(QWidget* control, const QString& name, const QString& explanation, QKeyCombination key) {
-  Describe(control, name, explanation, QStringLiteral("Shortcut: %1.").arg(OperationShortcuts::Spoken(key)));
+// "Shortcut: Alt+A." or, where the key's target depends on the focus,
+// "Shortcut: Alt+Left, <where>."
+QString ShortcutLine(QKeyCombination key, const QString& where = QString()) {
+  const QString spoken = OperationShortcuts::Spoken(key);
+  return where.isEmpty() ? QStringLiteral("Shortcut: %1.").arg(spoken)
+                         : QStringLiteral("Shortcut: %1, %2.").arg(spoken, where);
 }
 
 // "Reg 1", "Reg 2", "Reg Res": a row's label without its " =".
@@ -133,7 +137,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
       QStringLiteral("Adds Reg 2 to Reg 1 and writes the sum into Reg Res%1;\na sum over 32 bits is "
                      "refused.")
           .arg(AlsoIntoReg1()),
-      OperationShortcuts::kAdd, &TForm1::AddButClick);
+      ShortcutLine(OperationShortcuts::kAdd), &TForm1::AddButClick);
   BinF = MakeField(bitvane::FieldId::BinF, {72, 24, 210, 21});
   DecF = MakeField(bitvane::FieldId::DecF, {415, 24, 121, 21});
   HexF2 = MakeField(bitvane::FieldId::HexF2, {288, 51, 121, 21});
@@ -153,19 +157,19 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
                  QStringLiteral("Subtracts Reg 2 from Reg 1 and writes the difference into Reg Res%1;\na "
                                 "negative result is refused.")
                      .arg(AlsoIntoReg1()),
-                 OperationShortcuts::kSub, &TForm1::SubButClick);
+                 ShortcutLine(OperationShortcuts::kSub), &TForm1::SubButClick);
   OrBut = MakeButton(
       "OrBut", {300, 120, 75, 25}, QStringLiteral("OR"), QStringLiteral("OR"),
       QStringLiteral("Writes the bitwise OR of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
-      OperationShortcuts::kOr, &TForm1::OrButClick);
+      ShortcutLine(OperationShortcuts::kOr), &TForm1::OrButClick);
   AndBut = MakeButton(
       "AndBut", {381, 120, 75, 25}, QStringLiteral("AND"), QStringLiteral("AND"),
       QStringLiteral("Writes the bitwise AND of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
-      OperationShortcuts::kAnd, &TForm1::AndButClick);
+      ShortcutLine(OperationShortcuts::kAnd), &TForm1::AndButClick);
   XorBut = MakeButton(
       "XorBut", {462, 120, 75, 25}, QStringLiteral("XOR"), QStringLiteral("XOR"),
       QStringLiteral("Writes the bitwise XOR of Reg 1 and Reg 2 into Reg Res%1.").arg(AlsoIntoReg1()),
-      OperationShortcuts::kXor, &TForm1::XorButClick);
+      ShortcutLine(OperationShortcuts::kXor), &TForm1::XorButClick);
   Shl2But = MakeShiftButton("Shl2But", {542, 51, 47, 21}, QStringLiteral("<<SHL"), 2,
                             QStringLiteral("Shifts Reg 2 one bit left; bit 0 becomes 0."),
                             OperationShortcuts::kShiftLeft, &TForm1::Shl2ButClick);
@@ -191,7 +195,7 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   CheckReg->setFont(Bold(font()));
   Describe(CheckReg, CheckReg->text(),
            QStringLiteral("When ticked, ADD, SUB, OR, AND and XOR\nalso write their result into Reg 1."),
-           OperationShortcuts::kResultIntoReg1);
+           ShortcutLine(OperationShortcuts::kResultIntoReg1));
   Widen(CheckReg, {575, 124, 130, 17}, kClientWidth);
 
   Panel2 = MakePanel("Panel2", {3, 112, 736, 4}, QFrame::Box, QFrame::Sunken, 1);
@@ -252,11 +256,11 @@ FieldEdit* TForm1::MakeField(bitvane::FieldId id, QRect rect) {
 
 QPushButton* TForm1::MakeButton(const char* name, QRect rect, const QString& caption,
                                 const QString& accessibleName, const QString& explanation,
-                                QKeyCombination key, void (TForm1::*handler)()) {
+                                const QString& shortcut, void (TForm1::*handler)()) {
   auto* button = new QPushButton(caption, this);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(rect);
-  Describe(button, accessibleName, explanation, key);
+  Describe(button, accessibleName, explanation, shortcut);
   // Enter clicks the focused button, as Space does.
   button->setAutoDefault(true);
   connect(button, &QPushButton::clicked, this, handler);
@@ -272,11 +276,8 @@ QPushButton* TForm1::MakeShiftButton(const char* name, QRect rect, const QString
   words.remove(u'<').remove(u'>');
   const QString where = reg == 2 ? QStringLiteral("with the focus in a Reg 2 field")
                                  : QStringLiteral("with the focus anywhere but in a Reg 2 field");
-  auto* button = MakeButton(name, rect, caption, QStringLiteral("%1 register %2").arg(words).arg(reg),
-                            explanation, key, handler);
-  Describe(button, button->accessibleName(), explanation,
-           QStringLiteral("Shortcut: %1, %2.").arg(OperationShortcuts::Spoken(key), where));
-  return button;
+  return MakeButton(name, rect, caption, QStringLiteral("%1 register %2").arg(words).arg(reg), explanation,
+                    ShortcutLine(key, where), handler);
 }
 
 QFrame* TForm1::MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth) {

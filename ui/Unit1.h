@@ -98,7 +98,7 @@ class TForm1 final : public QWidget {
   QLabel* MakeLabel(const char* name, QRect rect, const QString& caption, int room);
   FieldEdit* MakeField(bitvane::FieldId id, QRect rect);
   QPushButton* MakeButton(const char* name, QRect rect, const QString& caption, const QString& accessibleName,
-                          const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
+                          const QString& explanation, const QString& shortcut, void (TForm1::*handler)());
   QPushButton* MakeShiftButton(const char* name, QRect rect, const QString& caption, int reg,
                                const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
   QFrame* MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth);
