@@ -23,13 +23,16 @@ using bitvane::testing::Window;
 
 namespace {
 
-// A dark palette of the kind dark desktop themes hand to Qt.
+// A dark palette of the kind dark desktop themes hand to Qt. Its buttons are
+// a shade lighter than its windows, as in most such themes, so that a face
+// painted with the wrong role shows.
 QPalette DarkPalette() {
   const QColor window(0x35, 0x35, 0x35);
+  const QColor button(0x3c, 0x3c, 0x3c);
   const QColor base(0x24, 0x24, 0x24);
   const QColor text(0xee, 0xee, 0xee);
   const QColor disabledText(0x80, 0x80, 0x80);
-  QPalette dark(text, window, window.lighter(150), window.darker(200), window.darker(130), text, Qt::white,
+  QPalette dark(text, button, button.lighter(150), button.darker(200), button.darker(130), text, Qt::white,
                 base, window);
   dark.setColor(QPalette::AlternateBase, window);
   dark.setColor(QPalette::ToolTipBase, base);
