@@ -4,7 +4,7 @@
 each control's role, name, description and key binding, the result fields'
 read-only state and the check box's checked state, and field texts after a
 real key press and after real shortcuts, sent with xdotool.
-Usage: atspi_check.py WINDOW_ID"""
+Usage: atspi_check.py WINDOW_ID PID"""
 import subprocess
 import sys
 import time
@@ -44,12 +44,13 @@ def eventually(read, expected, seconds=10):
         time.sleep(0.1)
 
 
-def find_application(name, seconds=30):
+def find_application(name, pid, seconds=30):
+    """The application of that name and process on the accessibility bus."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
-            if app is not None and app.name == name:
+            if app is not None and app.name == name and app.get_process_id() == pid:
                 return app
         time.sleep(0.2)
     return None
@@ -84,10 +85,10 @@ def key(*keys):
 
 
 def main():
-    window = sys.argv[1]
-    app = find_application("Bitvane")
+    window, pid = sys.argv[1], int(sys.argv[2])
+    app = find_application("Bitvane", pid)
     if app is None:
-        print("FAIL: no application \"Bitvane\" on the accessibility bus", file=sys.stderr)
+        print(f"FAIL: no application \"Bitvane\" of process {pid} on the accessibility bus", file=sys.stderr)
         return 1
     by_name = controls(app)
 

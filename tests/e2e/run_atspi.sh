@@ -71,7 +71,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$out/atspi-failure.png" 2>/dev/null || true
-  [ -s "$workdir/app.log" ] && sed 's/^/app: /' "$workdir/app.log" >&2
+  local log
+  for log in app xvfb launcher bus; do
+    [ -s "$workdir/$log.log" ] && sed "s/^/$log: /" "$workdir/$log.log" >&2
+  done
   exit 1
 }
 
@@ -84,12 +87,20 @@ wait_for() {
   done
 }
 
-exec 3>"$workdir/display"
-env "$marker" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 30 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$(head -n1 "$workdir/display")"
+# A display number of its own, well above the low ones that -displayfd hands
+# to the servers of other tests, which come and go while this one runs.
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  display=$((200 + RANDOM % 700))
+  [ -e "/tmp/.X$display-lock" ] && continue
+  env "$marker" Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
+  wait_for 30 x_answers && break
+  stop "$xvfb_pid"
+  xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$workdir
 export XDG_CONFIG_HOME=$workdir/config
@@ -123,7 +134,7 @@ win=$(find_main)
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
 
-timeout 120 "$py" "$here/atspi_check.py" "$win" || fail "the accessibility check failed"
+timeout 120 "$py" "$here/atspi_check.py" "$win" "$app_pid" || fail "the accessibility check failed"
 import -window "$win" "$out/atspi-window.png"
 
 python3 "$here/close_window.py" "$win"
