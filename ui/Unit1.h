@@ -20,7 +20,8 @@ class QPushButton;
 // The calculator's only window: nine register fields, thirteen operation
 // buttons, the "result into Reg 1" check box, seven labels and five panels at
 // fixed positions. Its click handlers forward to the register panel; the
-// fields reach the panel's key filters and UpdateField themselves.
+// fields reach the panel's key filters and UpdateField themselves; the keys
+// that click the buttons and the check box are bound in OperationShortcuts.
 class TForm1 final : public QWidget {
   Q_OBJECT
 
