@@ -35,12 +35,10 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(ApplicationId());
   QApplication::setWindowIcon(ApplicationIcon());
 
+  // No display name is set: the platforms append one to every window title,
+  // on Wayland whenever a window is shown, and the caption must read exactly
+  // "Bitvane v0.1". The application name already stands in for it.
   TForm1 Form1(messages, errors);
-  // The platform appends the application's display name to window titles set
-  // after it, and the caption must read exactly "Bitvane v0.1": the window
-  // gets its title first.
-  Form1.winId();
-  QApplication::setApplicationDisplayName(ApplicationTitle());
   Form1.Start();
   return QApplication::exec();
 }
