@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "Dialogs.h"
@@ -22,6 +23,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void Application::Report(const char* message) noexcept {
   try {
     errors_.ShowError(message);
-  } catch (...) {  // a failing dialog must not take the event loop down
+  } catch (...) {
+    // A failing dialog must not take the event loop down, nor lose the error.
+    std::fprintf(stderr, "bitvane: %s\n", message);
   }
 }

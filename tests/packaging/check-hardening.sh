@@ -37,15 +37,6 @@ five_yes() {
     line=$(grep -m1 "^ $feature: " <<<"$report" || true)
     [ -n "$line" ] || { fail "$elf: hardening-check printed no '$feature' line"; continue; }
     [[ ${line#*: } == yes* ]] && continue
-    # libstdc++ copies strings through __builtin_memcpy, which no fortify
-    # wrapper sees, and a copy into storage of unknown size has nothing to
-    # check: such calls stay unprotected in a fortified build. The flags check
-    # and the probe show that fortify is on.
-    if [ "$feature" = "Fortify Source functions" ] && [ "${line#*: }" = "no, only unprotected functions found!" ] &&
-      ! grep -E '^\s+unprotected: ' <<<"$report" | grep -vqE 'unprotected: (memcpy|memmove|memset)$'; then
-      echo "NOTE: $elf: no call has a buffer of known size; its unprotected calls are libstdc++'s copies"
-      continue
-    fi
     fail "$elf: $line"
   done
 }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The message and error dialogs, and the application's last line of defence.
+#include <unistd.h>
+
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <stdexcept>
 
 #include "Application.h"
@@ -16,7 +20,20 @@ class DialogTest : public QObject {
   Q_OBJECT
 
  public:
-  explicit DialogTest(bitvane::testing::RecordingSinks& sinks) : sinks_(sinks) {}
+  // The error sink the application reports to: the recording one, or one
+  // that fails as a dialog can (no memory for it, say) while `failing` is set.
+  struct ApplicationErrors final : bitvane::ErrorSink {
+    explicit ApplicationErrors(bitvane::testing::RecordingSinks& sinks) : recorded(sinks) {}
+    void ShowError(std::string_view message) override {
+      if (failing) throw std::bad_alloc();
+      recorded.ShowError(message);
+    }
+    bitvane::testing::RecordingSinks& recorded;
+    bool failing = false;
+  };
+
+  DialogTest(bitvane::testing::RecordingSinks& sinks, ApplicationErrors& errors)
+      : sinks_(sinks), errors_(errors) {}
 
  private slots:
   void MessageShowsTwoCleanLines_data();
@@ -28,9 +45,11 @@ class DialogTest : public QObject {
   void ErrorAddsTheFullStop();
   void ErrorBoxHasCaptionErrorIconAndOneOkButton();
   void ExceptionEscapingAHandlerIsShownAndTheLoopGoesOn();
+  void ErrorWhoseDialogFailsGoesToStandardError();
 
  private:
   bitvane::testing::RecordingSinks& sinks_;
+  ApplicationErrors& errors_;
 };
 
 namespace {
@@ -160,11 +179,32 @@ void DialogTest::ExceptionEscapingAHandlerIsShownAndTheLoopGoesOn() {
   QCOMPARE(sinks_.errors, (std::vector<std::string>{"handler failed", "handler failed"}));
 }
 
+void DialogTest::ErrorWhoseDialogFailsGoesToStandardError() {
+  QTemporaryFile captured;
+  QVERIFY(captured.open());
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  QVERIFY(savedStderr >= 0);
+  QVERIFY(dup2(captured.handle(), STDERR_FILENO) >= 0);
+
+  errors_.failing = true;
+  Thrower thrower;
+  QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  errors_.failing = false;
+
+  std::fflush(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  captured.seek(0);
+  QCOMPARE(captured.readAll(), QByteArray("bitvane: handler failed\n"));
+}
+
 int main(int argc, char* argv[]) {
   bitvane::testing::RecordingSinks sinks;
-  Application app(argc, argv, sinks);
-  QApplication::setApplicationDisplayName(QStringLiteral("Bitvane"));
-  DialogTest test(sinks);
+  DialogTest::ApplicationErrors errors(sinks);
+  Application app(argc, argv, errors);
+  DialogTest test(sinks, errors);
   return QTest::qExec(&test, argc, argv);
 }
 
