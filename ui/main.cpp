@@ -7,6 +7,7 @@
 #include "ApplicationTitle.h"
 #include "ErrorDialog.h"
 #include "FieldEdit.h"
+#include "FixedSizeOnWayland.h"
 #include "IconPixels.h"
 #include "MessageDialog.h"
 #include "Unit1.h"
@@ -40,5 +41,6 @@ int main(int argc, char* argv[]) {
   // "Bitvane v0.1". The application name already stands in for it.
   TForm1 Form1(messages, errors);
   Form1.Start();
+  FixedSizeOnWayland::InstallIfWayland(Form1);
   return QApplication::exec();
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A click on the maximise control that Qt's own decoration draws in the
-# window's title bar, under weston: the window keeps its size and the program
-# keeps running. Weston runs nested in its own Xvfb server, so that xdotool's
-# pointer reaches it as a real seat.
+# window's title bar, under weston, which grants the request: the program
+# obeys the maximised state for a frame, asks for the normal state straight
+# back and fixes its size again, so the window ends where it was, at its fixed
+# size, and the program keeps running. Weston runs nested in its own Xvfb
+# server, so that xdotool's pointer reaches it as a real seat.
 # Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
 
@@ -36,6 +38,7 @@ DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=10
 start_app
 wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
 read -r view_x view_y view_w view_h <<<"$(app_view)"
+geometry=$(last_request set_window_geometry)
 
 # Qt's decoration puts its three 18-pixel buttons 6 pixels down the 30-pixel
 # title bar, 8 pixels in from the right and 5 apart: close, maximise, minimise.
@@ -44,12 +47,29 @@ maximise_y=$((view_y + 6 + 9))
 DISPLAY=$x_display xdotool mousemove "$maximise_x" "$maximise_y"
 sleep 0.5
 DISPLAY=$x_display xdotool click 1
+sent() { grep -q -- "-> xdg_toplevel@[0-9]*\.$1(" "$out/bitvane.log"; }
+wait_for 10 sent set_maximized || fail "the click did not reach the maximise control"
+wait_for 10 sent unset_maximized || fail "the program did not ask for the normal state again"
+back() { [ "$(app_view)" = "$view_x $view_y $view_w $view_h" ] && [ "$(last_request set_max_size)" = "742, 149" ]; }
+wait_for 10 back || fail "the window did not come back: $(app_view), maximum size $(last_request set_max_size)"
+# Time for a late frame of the wrong size, or a second answer, to end it.
 sleep 2
 screenshot wayland-after-maximise.png
 
 kill -0 "$app_pid" 2>/dev/null ||
   fail "the program ended after a click on the maximise control: $(grep -v '^\[' "$out/bitvane.log" | tail -n1)"
-read -r _ _ after_w after_h <<<"$(app_view)"
+read -r after_x after_y after_w after_h <<<"$(app_view)"
 [ "${after_w}x${after_h}" = "${view_w}x${view_h}" ] ||
   fail "the window went from ${view_w}x${view_h} to ${after_w}x${after_h}"
-echo "PASS: the maximise control left the window at ${view_w}x${view_h}; screenshot in $out"
+[ "$after_x,$after_y" = "$view_x,$view_y" ] || fail "the window moved from $view_x,$view_y to $after_x,$after_y"
+# The compositor is told the fixed size again, and the frame is the one from
+# before the click: a 742x149 client area in Qt's decoration.
+[ "$(last_request set_min_size)" = "742, 149" ] || fail "minimum size $(last_request set_min_size)"
+[ "$(last_request set_max_size)" = "742, 149" ] || fail "maximum size $(last_request set_max_size)"
+[ "$(last_request set_window_geometry)" = "$geometry" ] ||
+  fail "window geometry $(last_request set_window_geometry), was $geometry"
+# What is on the screen is the window at its place, drawn in its face colour.
+read -r face_pixels face <<<"$(dominant_colour "$out/wayland-after-maximise.png" "$view_x" "$view_y" "$view_w" "$view_h")"
+[ "${face^^}" = "#EFEFEF" ] || fail "the window's commonest colour is $face"
+[ $((face_pixels * 2)) -gt $((view_w * view_h)) ] || fail "the face covers only $face_pixels pixels"
+echo "PASS: the maximise control left the window at ${view_w}x${view_h} at ${view_x},${view_y}; screenshot in $out"

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "FixedSizeOnWayland.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+FixedSizeOnWayland::FixedSizeOnWayland(QWidget& window, std::chrono::milliseconds answerTime)
+    : QObject(&window), window_(window), handle_(window.windowHandle()), fixedSize_(window.maximumSize()) {
+  answerTimer_.setSingleShot(true);
+  answerTimer_.setInterval(answerTime);
+  connect(&answerTimer_, &QTimer::timeout, this, &FixedSizeOnWayland::NoAnswer);
+  if (!handle_) return;
+  // The signal comes straight from the request, before the compositor has
+  // answered; the state change event comes once its answer is applied.
+  connect(handle_, &QWindow::windowStateChanged, this, &FixedSizeOnWayland::StateRequested);
+  handle_->installEventFilter(this);
+}
+
+void FixedSizeOnWayland::InstallIfWayland(QWidget& window) {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  new FixedSizeOnWayland(window, std::chrono::seconds(1));
+}
+
+bool FixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == handle_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
+    StateApplied();
+  return false;
+}
+
+void FixedSizeOnWayland::StateRequested(Qt::WindowState state) {
+  if (state != Qt::WindowMaximized || phase_ != Phase::Idle) return;
+  window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  phase_ = Phase::AwaitingMaximised;
+  answerTimer_.start();
+}
+
+void FixedSizeOnWayland::StateApplied() {
+  const bool maximised = handle_->windowStates().testFlag(Qt::WindowMaximized);
+  switch (phase_) {
+    case Phase::Idle:
+    case Phase::Restoring: return;
+    case Phase::AwaitingMaximised:
+      // Another configure may have crossed the request on its way: only the
+      // maximised state answers it.
+      if (!maximised) return;
+      answerTimer_.stop();
+      phase_ = Phase::Restoring;
+      // Queued: the window system asks for the normal state only once the
+      // maximised one is fully applied, after this event.
+      QMetaObject::invokeMethod(this, &FixedSizeOnWayland::AskForNormal, Qt::QueuedConnection);
+      return;
+    case Phase::AwaitingNormal:
+      // A compositor that keeps the window maximised is obeyed: no new
+      // request, and the maximum size stays lifted so that frames fit.
+      if (!maximised) FixSize();
+      return;
+  }
+}
+
+void FixedSizeOnWayland::AskForNormal() {
+  if (!handle_->windowStates().testFlag(Qt::WindowMaximized)) {
+    FixSize();
+    return;
+  }
+  phase_ = Phase::AwaitingNormal;
+  handle_->setWindowStates(handle_->windowStates() & ~Qt::WindowMaximized);
+}
+
+void FixedSizeOnWayland::NoAnswer() {
+  if (phase_ != Phase::AwaitingMaximised) return;
+  // The compositor ignored the request (as it may for a window that cannot
+  // be resized): the window was never maximised, and says so again.
+  handle_->setWindowStates(handle_->windowStates() & ~Qt::WindowMaximized);
+  FixSize();
+}
+
+void FixedSizeOnWayland::FixSize() {
+  phase_ = Phase::Idle;
+  window_.setFixedSize(fixedSize_);
+}
