@@ -44,20 +44,27 @@ geometry=$(last_request set_window_geometry)
 # title bar, 8 pixels in from the right and 5 apart: close, maximise, minimise.
 maximise_x=$((view_x + view_w - 8 - 18 - 5 - 9))
 maximise_y=$((view_y + 6 + 9))
-DISPLAY=$x_display xdotool mousemove "$maximise_x" "$maximise_y"
-sleep 0.5
-DISPLAY=$x_display xdotool click 1
-sent() { grep -q -- "-> xdg_toplevel@[0-9]*\.$1(" "$out/bitvane.log"; }
-wait_for 10 sent set_maximized || fail "the click did not reach the maximise control"
-wait_for 10 sent unset_maximized || fail "the program did not ask for the normal state again"
+sent() { grep -c -- "-> xdg_toplevel@[0-9]*\.$1(" "$out/bitvane.log" || true; }
 back() { [ "$(app_view)" = "$view_x $view_y $view_w $view_h" ] && [ "$(last_request set_max_size)" = "742, 149" ]; }
-wait_for 10 back || fail "the window did not come back: $(app_view), maximum size $(last_request set_max_size)"
-# Time for a late frame of the wrong size, or a second answer, to end it.
-sleep 2
+settled() { ! kill -0 "$app_pid" 2>/dev/null || back; }
+requested() { [ "$(sent set_maximized)" -ge "$1" ]; }
+# Twice: the second click must find the window as the first one did.
+for click in 1 2; do
+  DISPLAY=$x_display xdotool mousemove "$maximise_x" "$maximise_y"
+  sleep 0.5
+  DISPLAY=$x_display xdotool click 1
+  wait_for 10 requested "$click" || fail "click $click did not reach the maximise control"
+  wait_for 10 settled || true
+  # Time for a late frame of the wrong size, or a second answer, to end it.
+  sleep 2
+  kill -0 "$app_pid" 2>/dev/null ||
+    fail "the program ended after click $click on the maximise control: $(grep -v '^\[' "$out/bitvane.log" | tail -n1)"
+  [ "$(sent unset_maximized)" -ge "$click" ] || fail "the program did not ask for the normal state after click $click"
+  back || fail "after click $click the window is at $(app_view) with maximum size $(last_request set_max_size)"
+  # Away from the control, so that the second click is a fresh one.
+  DISPLAY=$x_display xdotool mousemove "$((view_x + view_w / 2))" "$((view_y + view_h + 40))"
+done
 screenshot wayland-after-maximise.png
-
-kill -0 "$app_pid" 2>/dev/null ||
-  fail "the program ended after a click on the maximise control: $(grep -v '^\[' "$out/bitvane.log" | tail -n1)"
 read -r after_x after_y after_w after_h <<<"$(app_view)"
 [ "${after_w}x${after_h}" = "${view_w}x${view_h}" ] ||
   fail "the window went from ${view_w}x${view_h} to ${after_w}x${after_h}"
