@@ -24,7 +24,7 @@ void FixedSizeOnWayland::InstallIfWayland(QWidget& window) {
 }
 
 bool FixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == handle_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
+  if (handle_ && watched == handle_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
     StateApplied();
   return false;
 }
@@ -60,7 +60,7 @@ void FixedSizeOnWayland::StateApplied() {
 }
 
 void FixedSizeOnWayland::AskForNormal() {
-  if (!handle_->windowStates().testFlag(Qt::WindowMaximized)) {
+  if (!handle_ || !handle_->windowStates().testFlag(Qt::WindowMaximized)) {
     FixSize();
     return;
   }
@@ -69,9 +69,10 @@ void FixedSizeOnWayland::AskForNormal() {
 }
 
 void FixedSizeOnWayland::NoAnswer() {
-  if (phase_ != Phase::AwaitingMaximised) return;
+  if (phase_ != Phase::AwaitingMaximised || !handle_) return;
   // The compositor ignored the request (as it may for a window that cannot
-  // be resized): the window was never maximised, and says so again.
+  // be resized): the window was never maximised, so its own state says so
+  // again and it takes its fixed size back.
   handle_->setWindowStates(handle_->windowStates() & ~Qt::WindowMaximized);
   FixSize();
 }

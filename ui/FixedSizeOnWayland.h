@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QTimer>
 #include <chrono>
@@ -22,7 +23,7 @@ class FixedSizeOnWayland final : public QObject {
 
  public:
   // `window` is a shown top-level widget whose minimum and maximum sizes are
-  // equal. `answerTime` is how long a maximise request may go unanswered
+  // equal; it owns the guard. `answerTime` is how long a maximise request may go unanswered
   // before the compositor counts as having ignored it.
   FixedSizeOnWayland(QWidget& window, std::chrono::milliseconds answerTime);
 
@@ -43,7 +44,7 @@ class FixedSizeOnWayland final : public QObject {
   void FixSize();
 
   QWidget& window_;
-  QWindow* handle_;
+  QPointer<QWindow> handle_;
   const QSize fixedSize_;
   QTimer answerTimer_;
   Phase phase_ = Phase::Idle;
