@@ -23,8 +23,8 @@ class FixedSizeOnWayland final : public QObject {
 
  public:
   // `window` is a shown top-level widget whose minimum and maximum sizes are
-  // equal; it owns the guard. `answerTime` is how long a maximise request may go unanswered
-  // before the compositor counts as having ignored it.
+  // equal; it owns the guard. `answerTime` is how long a maximise request may
+  // go unanswered before the compositor counts as having ignored it.
   FixedSizeOnWayland(QWidget& window, std::chrono::milliseconds answerTime);
 
   // Watches `window` when the application runs on a Wayland platform; on any
