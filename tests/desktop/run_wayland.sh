@@ -10,6 +10,7 @@ set -euo pipefail
 app=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/session.sh"
 mkdir -p "$out"
 rm -f "$out"/wayland-*.png "$out"/*.log
 source "$here/wayland_session.sh"

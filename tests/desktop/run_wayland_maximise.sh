@@ -12,11 +12,10 @@ set -euo pipefail
 app=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/session.sh"
 mkdir -p "$out"
 rm -f "$out"/wayland-*.png "$out"/*.log
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools Xvfb xdotool
 source "$here/wayland_session.sh"
 
 xvfb_pid=

@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the Wayland tests: a private weston compositor and the program as
 # its native client, started and stopped with time limits, leaving nothing
-# behind. The caller sets `out` (where logs and screenshots stay) and `app`.
+# behind. The caller sets `out` (where logs and screenshots stay) and `app`,
+# and has sourced tests/support/session.sh.
 
-for tool in weston weston-screenshooter weston-debug identify convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools weston weston-screenshooter weston-debug identify convert
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -28,16 +27,6 @@ fail() {
   [ -s "$out/weston.log" ] && tail -n 20 "$out/weston.log" | sed 's/^/weston: /' >&2
   [ -s "$out/bitvane.log" ] && grep -v '^\[' "$out/bitvane.log" | tail -n 20 | sed 's/^/bitvane: /' >&2
   exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 # No X server and no inherited compositor or theme: the program can only reach

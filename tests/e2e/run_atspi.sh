@@ -12,20 +12,19 @@ set -euo pipefail
 app=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/session.sh"
 mkdir -p "$out"
 rm -f "$out"/atspi-*.png
 
 launcher=/usr/libexec/at-spi-bus-launcher
-for tool in Xvfb xdotool dbus-daemon import python3 "$launcher"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools Xvfb xdotool dbus-daemon import python3 "$launcher"
 # Debian's python3-pyatspi lives in the system interpreter, which another
 # python3 earlier on the PATH may not see.
 py=
 for candidate in /usr/bin/python3 python3; do
   "$candidate" -c 'import pyatspi' 2>/dev/null && { py=$candidate; break; }
 done
-[ -n "$py" ] || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+[ -n "$py" ] || skip_without python3-pyatspi
 
 workdir=$(mktemp -d)
 # Every process started here, and whatever those start, inherits the marker;
@@ -76,15 +75,6 @@ fail() {
     [ -s "$workdir/$log.log" ] && sed "s/^/$log: /" "$workdir/$log.log" >&2
   done
   exit 1
-}
-
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 # A display number of its own, well above the low ones that -displayfd hands

@@ -10,12 +10,11 @@ set -euo pipefail
 app=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/session.sh"
 mkdir -p "$out"
 rm -f "$out"/e2e-*.png
 
-for tool in Xvfb xdotool xclip xprop import python3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools Xvfb xdotool xclip xprop import python3
 
 workdir=$(mktemp -d)
 xvfb_pid=
@@ -34,16 +33,6 @@ fail() {
   import -window root "$out/e2e-failure.png" 2>/dev/null || true
   [ -s "$workdir/app.log" ] && sed 's/^/app: /' "$workdir/app.log" >&2
   exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
 }
 
 # Xvfb picks a free display and writes its number to the descriptor.

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the tests that start servers and the real program (tests/e2e,
+# tests/desktop): what they all need to wait and to find their tools.
+
+# skip_without DESCRIPTION: the test cannot run here. Outside CI it is skipped
+# (exit status 77, which CTest reports as skipped); in CI, where the
+# dependency script has installed everything, a missing tool is a failure.
+skip_without() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL: $1 is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+  echo "SKIP: $1 is not installed"
+  exit 77
+}
+
+# require_tools TOOL...: every TOOL is on the PATH (or an executable path).
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || skip_without "$tool"
+  done
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
