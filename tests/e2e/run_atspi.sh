@@ -77,20 +77,18 @@ fail() {
   exit 1
 }
 
-# A display number of its own, well above the low ones that -displayfd hands
-# to the servers of other tests, which come and go while this one runs.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  display=$((200 + RANDOM % 700))
-  [ -e "/tmp/.X$display-lock" ] && continue
-  env "$marker" Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$display"
-  x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
-  wait_for 30 x_answers && break
-  stop "$xvfb_pid"
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+# Xvfb picks a display it can listen on and writes its number to the
+# descriptor. -noreset: the server does not start over each time its last
+# client leaves, as it would between the probes below and the program.
+exec 3>"$workdir/display"
+env "$marker" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for 30 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+DISPLAY=":$(head -n1 "$workdir/display")"
+export DISPLAY
+x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
+wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$workdir
 export XDG_CONFIG_HOME=$workdir/config
@@ -114,12 +112,35 @@ a11y_bus() {
 }
 wait_for 30 a11y_bus || fail "the accessibility bus did not start: $(cat "$workdir/launcher.log")"
 
-env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1 &
-app_pid=$!
-
+start_app() {
+  env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1 &
+  app_pid=$!
+}
 find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
 main_shown() { [ -n "$(find_main)" ]; }
-wait_for 30 main_shown || fail "the window did not appear"
+shown_or_ended() { main_shown || ! kill -0 "$app_pid"; }
+# x_state: what the X server looks like from here, for a failure's report.
+x_state() {
+  echo "Xvfb (pid $xvfb_pid) on $DISPLAY: $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone)," \
+    "$(xdotool getmouselocation >/dev/null 2>&1 && echo answers || echo "does not answer")"
+  ls -la /tmp/.X11-unix 2>&1
+}
+
+start_app
+wait_for 30 shown_or_ended
+# A program that could not reach a server that still answers is started once
+# more: the test is about what it shows on the accessibility bus, and the
+# first attempt's report stays in the test's output.
+if ! main_shown && ! kill -0 "$app_pid" 2>/dev/null &&
+  grep -q 'could not connect to display' "$workdir/app.log" && x_answers >/dev/null 2>&1; then
+  echo "NOTE: the program could not connect to the X server; starting it again" >&2
+  x_state >&2
+  sed 's/^/first app: /' "$workdir/app.log" >&2
+  wait "$app_pid" 2>/dev/null || true
+  start_app
+  wait_for 30 shown_or_ended
+fi
+main_shown || fail "the window did not appear; $(x_state)"
 win=$(find_main)
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
