@@ -25,12 +25,8 @@ stop_xvfb() {
 }
 extra_cleanup=stop_xvfb
 
-exec 3>"$runtime/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 30 test -s "$runtime/display" || fail "Xvfb did not start"
-x_display=":$(head -n1 "$runtime/display")"
+start_xvfb "$runtime" "$out/xvfb.log" || fail "Xvfb did not start"
+x_display=$xvfb_display
 
 # Weston's X11 window is its output, at the top left of the X screen.
 DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700

@@ -27,8 +27,8 @@ done
 [ -n "$py" ] || skip_without python3-pyatspi
 
 workdir=$(mktemp -d)
-# Every process started here, and whatever those start, inherits the marker;
-# this shell and its subshells do not carry it.
+# Every process started here but the X server (stopped by its pid), and
+# whatever those start, inherits the marker; this shell does not carry it.
 marker="BITVANE_ATSPI_RUN=$$-$RANDOM-$RANDOM"
 xvfb_pid=
 app_pid=
@@ -59,7 +59,7 @@ cleanup() {
   set +e
   [ -n "$app_pid" ] && stop "$app_pid"
   # shellcheck disable=SC2046 # one pid a word
-  stop $(marked_pids | grep -vx "${xvfb_pid:-none}")
+  stop $(marked_pids)
   [ -n "$bus_pid" ] && stop "$bus_pid"
   [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   wait 2>/dev/null
@@ -77,16 +77,10 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a display it can listen on and writes its number to the
-# descriptor. -noreset: the server does not start over each time its last
-# client leaves, as it would between the probes below and the program.
-exec 3>"$workdir/display"
-env "$marker" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 30 test -s "$workdir/display" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-DISPLAY=":$(head -n1 "$workdir/display")"
-export DISPLAY
+# -noreset: the server does not start over each time its last client leaves,
+# as it would between the probes below and the program.
+start_xvfb "$workdir" "$workdir/xvfb.log" -noreset || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+export DISPLAY=$xvfb_display
 x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
@@ -158,8 +152,8 @@ app_pid=
 
 # The buses and the registry end with their stop, and nothing is left over.
 # shellcheck disable=SC2046 # one pid a word
-stop $(marked_pids | grep -vx "$xvfb_pid")
+stop $(marked_pids)
 bus_pid=
-left=$(marked_pids | grep -vx "$xvfb_pid" || true)
+left=$(marked_pids)
 [ -z "$left" ] || fail "processes left behind: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
 echo "PASS: accessibility through AT-SPI; screenshot in $out"

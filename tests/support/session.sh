@@ -31,3 +31,16 @@ wait_for() {
     sleep 0.1
   done
 }
+
+# start_xvfb WORKDIR LOG [OPTION...]: starts Xvfb, with OPTIONs added, on a
+# display it picks itself (written to WORKDIR/display), its output in LOG;
+# sets xvfb_pid, and xvfb_display (":N") once the number has come. Returns 1
+# if it has not come within 30 seconds.
+start_xvfb() {
+  local display_file=$1/display log=$2
+  shift 2
+  Xvfb -displayfd 3 "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
+  xvfb_pid=$!
+  wait_for 30 test -s "$display_file" || return 1
+  xvfb_display=":$(head -n1 "$display_file")"
+}
