@@ -108,8 +108,9 @@ void RegisterPanel::ConvertFromHex(Register reg) const {
   Write(f.bin, Dec2Bin(Hex2Dec(Read(f.hex))));
 }
 
-void RegisterPanel::RunTwoOperand(TwoOperandOp op, bool checkReg) noexcept {
-  Dispatch([this, op, checkReg] {
+bool RegisterPanel::RunTwoOperand(TwoOperandOp op, bool checkReg) noexcept {
+  bool written = false;
+  Dispatch([this, op, checkReg, &written] {
     const RegisterValue a = Hex2Dec(Read(FieldId::HexF));
     const RegisterValue b = Hex2Dec(Read(FieldId::HexF2));
     RegisterValue r = 0;
@@ -128,11 +129,13 @@ void RegisterPanel::RunTwoOperand(TwoOperandOp op, bool checkReg) noexcept {
     }
     if (checkReg) WriteHexResult(FieldId::HexF, source_field::kHexF, r);
     WriteHexResult(FieldId::HexFRes, source_field::kHexFRes, r);
+    written = true;
   });
+  return written;
 }
 
-void RegisterPanel::RunShift(Register reg, ShiftOp op) noexcept {
-  Dispatch([this, reg, op] {
+bool RegisterPanel::RunShift(Register reg, ShiftOp op) noexcept {
+  return Dispatch([this, reg, op] {
     const FieldId hex = FieldsOf(reg).hex;
     const RegisterValue v = Hex2Dec(Read(hex));
     WriteHexResult(hex, reg == Register::Reg1 ? source_field::kHexF : source_field::kHexF2, Shifted(v, op));
@@ -151,7 +154,7 @@ void RegisterPanel::WriteHexResult(FieldId hexField, std::uint8_t sourceField, R
 // Where an event is dispatched, whatever its handler raised is reported and
 // goes no further.
 template <typename Handler>
-void RegisterPanel::Dispatch(Handler&& handler) noexcept {
+bool RegisterPanel::Dispatch(Handler&& handler) noexcept {
   const auto report = [this](std::string_view message) noexcept {
     try {
       errors_.ShowError(message);
@@ -160,6 +163,7 @@ void RegisterPanel::Dispatch(Handler&& handler) noexcept {
   };
   try {
     handler();
+    return true;
   } catch (const EConvertError& error) {
     report(error.Message());
   } catch (const std::exception& error) {
@@ -167,6 +171,7 @@ void RegisterPanel::Dispatch(Handler&& handler) noexcept {
   } catch (...) {
     report("Unexpected error");
   }
+  return false;
 }
 
 }  // namespace bitvane

@@ -55,22 +55,23 @@ class RegisterPanel final : public FieldListener {
   void UpdateField();
 
   // Button handlers; checkReg also writes a two-operand result to Reg 1.
-  void AddButClick(bool checkReg) noexcept { RunTwoOperand(TwoOperandOp::Add, checkReg); }
-  void SubButClick(bool checkReg) noexcept { RunTwoOperand(TwoOperandOp::Sub, checkReg); }
-  void OrButClick(bool checkReg) noexcept { RunTwoOperand(TwoOperandOp::Or, checkReg); }
-  void AndButClick(bool checkReg) noexcept { RunTwoOperand(TwoOperandOp::And, checkReg); }
-  void XorButClick(bool checkReg) noexcept { RunTwoOperand(TwoOperandOp::Xor, checkReg); }
-  void SHLButClick() noexcept { RunShift(Register::Reg1, ShiftOp::Shl); }
-  void SHRButClick() noexcept { RunShift(Register::Reg1, ShiftOp::Shr); }
-  void RolButClick() noexcept { RunShift(Register::Reg1, ShiftOp::Rol); }
-  void RorButClick() noexcept { RunShift(Register::Reg1, ShiftOp::Ror); }
-  void Shl2ButClick() noexcept { RunShift(Register::Reg2, ShiftOp::Shl); }
-  void Shr2ButClick() noexcept { RunShift(Register::Reg2, ShiftOp::Shr); }
-  void Rol2ButClick() noexcept { RunShift(Register::Reg2, ShiftOp::Rol); }
-  void Ror2ButClick() noexcept { RunShift(Register::Reg2, ShiftOp::Ror); }
+  // Each tells whether it wrote its result: false after a refusal or an error.
+  bool AddButClick(bool checkReg) noexcept { return RunTwoOperand(TwoOperandOp::Add, checkReg); }
+  bool SubButClick(bool checkReg) noexcept { return RunTwoOperand(TwoOperandOp::Sub, checkReg); }
+  bool OrButClick(bool checkReg) noexcept { return RunTwoOperand(TwoOperandOp::Or, checkReg); }
+  bool AndButClick(bool checkReg) noexcept { return RunTwoOperand(TwoOperandOp::And, checkReg); }
+  bool XorButClick(bool checkReg) noexcept { return RunTwoOperand(TwoOperandOp::Xor, checkReg); }
+  bool SHLButClick() noexcept { return RunShift(Register::Reg1, ShiftOp::Shl); }
+  bool SHRButClick() noexcept { return RunShift(Register::Reg1, ShiftOp::Shr); }
+  bool RolButClick() noexcept { return RunShift(Register::Reg1, ShiftOp::Rol); }
+  bool RorButClick() noexcept { return RunShift(Register::Reg1, ShiftOp::Ror); }
+  bool Shl2ButClick() noexcept { return RunShift(Register::Reg2, ShiftOp::Shl); }
+  bool Shr2ButClick() noexcept { return RunShift(Register::Reg2, ShiftOp::Shr); }
+  bool Rol2ButClick() noexcept { return RunShift(Register::Reg2, ShiftOp::Rol); }
+  bool Ror2ButClick() noexcept { return RunShift(Register::Reg2, ShiftOp::Ror); }
 
-  void RunTwoOperand(TwoOperandOp op, bool checkReg) noexcept;
-  void RunShift(Register reg, ShiftOp op) noexcept;
+  bool RunTwoOperand(TwoOperandOp op, bool checkReg) noexcept;
+  bool RunShift(Register reg, ShiftOp op) noexcept;
 
   const SourceMarker& Marker() const noexcept { return marker_; }
   void SetMarker(SourceMarker marker) noexcept { marker_ = marker; }
@@ -86,8 +87,10 @@ class RegisterPanel final : public FieldListener {
   void ConvertFromDec(Register reg) const;
   void ConvertFromHex(Register reg) const;
   void WriteHexResult(FieldId hexField, std::uint8_t sourceField, RegisterValue value);
+  // Runs the handler and tells whether it completed; what it raised goes to
+  // the error sink.
   template <typename Handler>
-  void Dispatch(Handler&& handler) noexcept;
+  bool Dispatch(Handler&& handler) noexcept;
 
   PanelFields fields_;
   MessageSink& messages_;

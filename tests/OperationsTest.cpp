@@ -34,7 +34,7 @@ TEST_P(TwoOperand, WritesTheResultRegisterOnly) {
   SetRegisters(c.a, c.b);
   const Texts reg1 = p.Texts(Register::Reg1), reg2 = p.Texts(Register::Reg2);
   const SourceMarker marker = p.panel().Marker();
-  p.panel().RunTwoOperand(c.op, false);
+  EXPECT_EQ(p.panel().RunTwoOperand(c.op, false), c.result.has_value());
   EXPECT_EQ(p.Texts(Register::Reg1), reg1);
   EXPECT_EQ(p.Texts(Register::Reg2), reg2);
   if (c.result) {
@@ -95,7 +95,7 @@ TEST_P(Shift, ChangesOnlyItsOwnRegister) {
   const Register other = c.reg == Register::Reg1 ? Register::Reg2 : Register::Reg1;
   p.TypeOver(FieldsOf(other).hex, "ABC");
   p.TypeOver(FieldsOf(c.reg).hex, Dec2Hex(c.before));
-  p.panel().RunShift(c.reg, c.op);
+  EXPECT_TRUE(p.panel().RunShift(c.reg, c.op));
   EXPECT_EQ(p.Texts(c.reg), InStep(c.after));
   EXPECT_EQ(p.Texts(other), InStep(0xABC));
   EXPECT_EQ(p.Texts(Register::Res), InStep(0));
@@ -189,9 +189,9 @@ TEST_F(Operations, AnUnreadableOperandShowsTheErrorAndChangesNothing) {
   p[FieldId::HexF2].SelectAll();
   p[FieldId::HexF2].Paste("z");
   ASSERT_EQ(p.sinks().errors.size(), 1U);
-  for (auto run :
-       {+[](RegisterPanel& r) { r.AddButClick(true); }, +[](RegisterPanel& r) { r.Shl2ButClick(); }}) {
-    run(p.panel());
+  for (auto run : {+[](RegisterPanel& r) { return r.AddButClick(true); },
+                   +[](RegisterPanel& r) { return r.Shl2ButClick(); }}) {
+    EXPECT_FALSE(run(p.panel()));
   }
   EXPECT_EQ(p.sinks().errors, (std::vector<std::string>(3, "'$Z' is not a valid integer value")));
   EXPECT_EQ(p.Texts(Register::Reg1), InStep(5));

@@ -30,6 +30,8 @@ class OperationShortcuts final : public QObject {
   static constexpr QKeyCombination kShiftRight{Qt::AltModifier, Qt::Key_Right};
   static constexpr QKeyCombination kRotateLeft{Qt::AltModifier, Qt::Key_Comma};
   static constexpr QKeyCombination kRotateRight{Qt::AltModifier, Qt::Key_Period};
+  // Not an operation: speaks the focused register to a screen reader (TForm1).
+  static constexpr QKeyCombination kSpeakRegister{Qt::AltModifier, Qt::Key_V};
 
   // The key as the controls' descriptions and tooltips name it.
   static QString Spoken(QKeyCombination key);

@@ -8,12 +8,15 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
+#include "Announcer.h"
 #include "FieldEdit.h"
 #include "OperationShortcuts.h"
+#include "Phrases.h"
 
 namespace {
 
@@ -105,7 +108,8 @@ QString FieldExplanation(const bitvane::FieldSpec& spec) {
   const QString rest = spec.readOnly
                            ? QStringLiteral("Read-only: only the operation buttons write it.")
                            : QStringLiteral("Typing here rewrites the register's other two fields.");
-  return QStringLiteral("%1 %2.\n%3").arg(reg, base, rest);
+  return QStringLiteral("%1 %2.\n%3\nWith a screen reader, %4 speaks this register.")
+      .arg(reg, base, rest, OperationShortcuts::Spoken(OperationShortcuts::kSpeakRegister));
 }
 
 }  // namespace
@@ -218,6 +222,10 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
 
   panel_ = std::make_unique<bitvane::RegisterPanel>(Fields(), messages, errors);
   new OperationShortcuts(*this);
+  connect(CheckReg, &QCheckBox::toggled, this, &TForm1::AnnounceCheckReg);
+  auto* speak = new QShortcut(QKeySequence(OperationShortcuts::kSpeakRegister), this);
+  speak->setAutoRepeat(false);
+  connect(speak, &QShortcut::activated, this, &TForm1::SpeakFocusedRegister);
 }
 
 bitvane::PanelFields TForm1::Fields() const {
@@ -303,16 +311,60 @@ void TForm1::Start() {
   activateWindow();
 }
 
-void TForm1::AddButClick() { panel_->AddButClick(CheckReg->isChecked()); }
-void TForm1::SubButClick() { panel_->SubButClick(CheckReg->isChecked()); }
-void TForm1::OrButClick() { panel_->OrButClick(CheckReg->isChecked()); }
-void TForm1::AndButClick() { panel_->AndButClick(CheckReg->isChecked()); }
-void TForm1::XorButClick() { panel_->XorButClick(CheckReg->isChecked()); }
-void TForm1::SHLButClick() { panel_->SHLButClick(); }
-void TForm1::SHRButClick() { panel_->SHRButClick(); }
-void TForm1::RolButClick() { panel_->RolButClick(); }
-void TForm1::RorButClick() { panel_->RorButClick(); }
-void TForm1::Shl2ButClick() { panel_->Shl2ButClick(); }
-void TForm1::Shr2ButClick() { panel_->Shr2ButClick(); }
-void TForm1::Rol2ButClick() { panel_->Rol2ButClick(); }
-void TForm1::Ror2ButClick() { panel_->Ror2ButClick(); }
+void TForm1::AddButClick() { AnnounceCombined(panel_->AddButClick(CheckReg->isChecked())); }
+void TForm1::SubButClick() { AnnounceCombined(panel_->SubButClick(CheckReg->isChecked())); }
+void TForm1::OrButClick() { AnnounceCombined(panel_->OrButClick(CheckReg->isChecked())); }
+void TForm1::AndButClick() { AnnounceCombined(panel_->AndButClick(CheckReg->isChecked())); }
+void TForm1::XorButClick() { AnnounceCombined(panel_->XorButClick(CheckReg->isChecked())); }
+void TForm1::SHLButClick() { AnnounceShifted(bitvane::Register::Reg1, panel_->SHLButClick()); }
+void TForm1::SHRButClick() { AnnounceShifted(bitvane::Register::Reg1, panel_->SHRButClick()); }
+void TForm1::RolButClick() { AnnounceShifted(bitvane::Register::Reg1, panel_->RolButClick()); }
+void TForm1::RorButClick() { AnnounceShifted(bitvane::Register::Reg1, panel_->RorButClick()); }
+void TForm1::Shl2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Shl2ButClick()); }
+void TForm1::Shr2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Shr2ButClick()); }
+void TForm1::Rol2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Rol2ButClick()); }
+void TForm1::Ror2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Ror2ButClick()); }
+
+FieldEdit* TForm1::FieldOf(bitvane::FieldId id) const {
+  return static_cast<FieldEdit*>(Fields()[static_cast<std::size_t>(id)]);
+}
+
+bitvane::Register TForm1::FocusedRegister() const {
+  for (const bitvane::Register reg : {bitvane::Register::Reg2, bitvane::Register::Res}) {
+    const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
+    const QWidget* focus = focusWidget();
+    if (focus == FieldOf(f.bin) || focus == FieldOf(f.dec) || focus == FieldOf(f.hex)) return reg;
+  }
+  return bitvane::Register::Reg1;
+}
+
+// A combined result is the same value in Reg Res and, with the check box
+// ticked, in Reg 1: one phrase names both.
+void TForm1::AnnounceCombined(bool written) {
+  if (!written || !Announcer::Listening()) return;
+  const bitvane::RegisterFields res = bitvane::FieldsOf(bitvane::Register::Res);
+  const QString registers =
+      CheckReg->isChecked() ? QStringLiteral("Reg Res and Reg 1") : RowName(bitvane::Register::Res);
+  Announcer::Say(*this, phrases::Written(registers, FieldOf(res.dec)->text(), FieldOf(res.hex)->text()));
+}
+
+void TForm1::AnnounceShifted(bitvane::Register reg, bool written) {
+  if (!written || !Announcer::Listening()) return;
+  const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
+  Announcer::Say(*this, phrases::Written(RowName(reg), FieldOf(f.dec)->text(), FieldOf(f.hex)->text()));
+}
+
+// A focused check box is spoken by the screen reader itself; its key leaves
+// the focus elsewhere, where nothing would be said.
+void TForm1::AnnounceCheckReg(bool checked) {
+  if (CheckReg->hasFocus() || !Announcer::Listening()) return;
+  Announcer::Say(*this, phrases::CheckBox(CheckReg->text(), checked));
+}
+
+void TForm1::SpeakFocusedRegister() {
+  if (!Announcer::Listening()) return;
+  const bitvane::Register reg = FocusedRegister();
+  const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
+  Announcer::Say(*this, phrases::Register(RowName(reg), FieldOf(f.dec)->text(), FieldOf(f.hex)->text(),
+                                          FieldOf(f.bin)->text()));
+}

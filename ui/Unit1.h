@@ -22,6 +22,8 @@ class QPushButton;
 // fixed positions. Its click handlers forward to the register panel; the
 // fields reach the panel's key filters and UpdateField themselves; the keys
 // that click the buttons and the check box are bound in OperationShortcuts.
+// A screen reader hears what each operation wrote, the check box's state when
+// its key changes it, and the focused register on its own key (Announcer).
 class TForm1 final : public QWidget {
   Q_OBJECT
 
@@ -94,6 +96,8 @@ class TForm1 final : public QWidget {
   void Shr2ButClick();
   void Rol2ButClick();
   void Ror2ButClick();
+  // Speaks the register whose field has the focus, Reg 1 when no field has it.
+  void SpeakFocusedRegister();
 
  private:
   QLabel* MakeLabel(const char* name, QRect rect, const QString& caption, int room);
@@ -104,6 +108,12 @@ class TForm1 final : public QWidget {
                                const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
   QFrame* MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth);
   bitvane::PanelFields Fields() const;
+  FieldEdit* FieldOf(bitvane::FieldId id) const;
+  bitvane::Register FocusedRegister() const;
+  // After an operation: what it wrote, if it wrote and anyone is listening.
+  void AnnounceCombined(bool written);
+  void AnnounceShifted(bitvane::Register reg, bool written);
+  void AnnounceCheckReg(bool checked);
 
   std::unique_ptr<bitvane::RegisterPanel> panel_;
 };

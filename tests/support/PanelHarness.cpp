@@ -114,19 +114,19 @@ void PanelHarness::Apply(const Action& action, std::string& clip, std::string& m
 void PanelHarness::Press(Button button) {
   RegisterPanel& p = panel_.panel();
   switch (button) {
-    case Button::Add: return p.AddButClick(checkReg_);
-    case Button::Sub: return p.SubButClick(checkReg_);
-    case Button::Or: return p.OrButClick(checkReg_);
-    case Button::And: return p.AndButClick(checkReg_);
-    case Button::Xor: return p.XorButClick(checkReg_);
-    case Button::Shl: return p.SHLButClick();
-    case Button::Shr: return p.SHRButClick();
-    case Button::Rol: return p.RolButClick();
-    case Button::Ror: return p.RorButClick();
-    case Button::Shl2: return p.Shl2ButClick();
-    case Button::Shr2: return p.Shr2ButClick();
-    case Button::Rol2: return p.Rol2ButClick();
-    case Button::Ror2: return p.Ror2ButClick();
+    case Button::Add: p.AddButClick(checkReg_); return;
+    case Button::Sub: p.SubButClick(checkReg_); return;
+    case Button::Or: p.OrButClick(checkReg_); return;
+    case Button::And: p.AndButClick(checkReg_); return;
+    case Button::Xor: p.XorButClick(checkReg_); return;
+    case Button::Shl: p.SHLButClick(); return;
+    case Button::Shr: p.SHRButClick(); return;
+    case Button::Rol: p.RolButClick(); return;
+    case Button::Ror: p.RorButClick(); return;
+    case Button::Shl2: p.Shl2ButClick(); return;
+    case Button::Shr2: p.Shr2ButClick(); return;
+    case Button::Rol2: p.Rol2ButClick(); return;
+    case Button::Ror2: p.Ror2ButClick(); return;
   }
 }
 

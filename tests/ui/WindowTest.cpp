@@ -262,7 +262,11 @@ void WindowTest::ControlsSayWhatTheyShowAndDo_data() {
   const QString dec = QStringLiteral("in decimal: up to 10 digits, 0 to 4294967295. ");
   const auto field = [&row](const char* control, const char* name, const QString& reg, const QString& base,
                             const char* rest) {
-    row(control, name, (reg + u' ' + base + QString::fromUtf8(rest)).toUtf8().constData());
+    row(control, name,
+        (reg + u' ' + base + QString::fromUtf8(rest) +
+         QStringLiteral(" With a screen reader, Alt+V speaks this register."))
+            .toUtf8()
+            .constData());
   };
   field("BinF", "Reg 1 BIN", "Register 1", bin, typing);
   field("HexF", "Reg 1 HEX", "Register 1", hex, typing);

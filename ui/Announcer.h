@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// Says a short phrase to assistive technology without moving the focus: what
+// an operation wrote into fields the user is not in, or the new state of a
+// control the user did not focus. Nothing is made or sent while no assistive
+// technology is listening.
+//
+// With Qt 6.8 and later the phrase goes out as the platform's announcement.
+// Before that, AT-SPI has no announcement: the phrase becomes the name of a
+// notification (an invisible child of the window, made on first use) that is
+// shown anew for each phrase, and screen readers speak a notification when it
+// is shown.
+class Announcer final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Whether anyone would hear an announcement: build the phrase only then.
+  static bool Listening();
+  // Says `phrase` on behalf of `window`, if anyone is listening.
+  static void Say(QWidget& window, const QString& phrase);
+
+ private:
+  explicit Announcer(QWidget& window);
+  static Announcer& Of(QWidget& window);
+  void Show(const QString& phrase);
+};
