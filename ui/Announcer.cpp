@@ -24,10 +24,15 @@ QAccessibleInterface* AnnouncerInterface(const QString& className, QObject* obje
 }  // namespace
 #endif
 
-bool Announcer::Listening() { return QAccessible::isActive(); }
+Announcer::Listener Announcer::listener_ = nullptr;
+
+bool Announcer::Listening() { return listener_ || QAccessible::isActive(); }
+
+void Announcer::InstallListener(Listener listener) { listener_ = listener; }
 
 void Announcer::Say(QWidget& window, const QString& phrase) {
   if (!Listening()) return;
+  if (listener_) listener_(phrase);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   QAccessibleAnnouncementEvent event(&window, phrase);
   QAccessible::updateAccessibility(&event);

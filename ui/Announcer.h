@@ -23,8 +23,15 @@ class Announcer final : public QWidget {
   // Says `phrase` on behalf of `window`, if anyone is listening.
   static void Say(QWidget& window, const QString& phrase);
 
+  // For tests, where no assistive technology can listen: every phrase also
+  // goes to `listener`, and is said as though one did. nullptr uninstalls.
+  using Listener = void (*)(const QString& phrase);
+  static void InstallListener(Listener listener);
+
  private:
   explicit Announcer(QWidget& window);
   static Announcer& Of(QWidget& window);
   void Show(const QString& phrase);
+
+  static Listener listener_;
 };

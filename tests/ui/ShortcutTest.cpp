@@ -12,9 +12,11 @@
 #include "MessageDialog.h"
 #include "NumberText.h"
 #include "OperationShortcuts.h"
+#include "PlatformKeys.h"
 #include "WindowFixture.h"
 
 using bitvane::Register;
+using bitvane::testing::Press;
 using bitvane::testing::Window;
 
 class ShortcutTest : public QObject {
@@ -33,30 +35,6 @@ class ShortcutTest : public QObject {
 namespace {
 
 using Keys = OperationShortcuts;
-
-// The text an X server sends with the key, Alt or not.
-QString TextOf(QKeyCombination key) {
-  switch (key.key()) {
-    case Qt::Key_Comma: return QStringLiteral(",");
-    case Qt::Key_Period: return QStringLiteral(".");
-    default: break;
-  }
-  if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) return QChar(u'a' + (key.key() - Qt::Key_A));
-  return {};
-}
-
-// Presses and releases the key on the window as the platform does: the
-// shortcut map sees it first, then the focused widget. `repeats` more presses
-// follow as the key's auto-repeat.
-void Press(QWidget* window, QKeyCombination key, int repeats = 0) {
-  QWindow* handle = window->windowHandle();
-  for (int i = 0; i <= repeats; ++i) {
-    qt_handleKeyEvent(handle, QEvent::KeyPress, key.key(), key.keyboardModifiers(), TextOf(key), i > 0);
-    QCoreApplication::processEvents();
-  }
-  qt_handleKeyEvent(handle, QEvent::KeyRelease, key.key(), key.keyboardModifiers(), TextOf(key));
-  QCoreApplication::processEvents();
-}
 
 // A register's three texts, BIN, DEC and HEX, as the window writes them.
 QStringList TextsOf(bitvane::RegisterValue value) {
@@ -108,6 +86,8 @@ void ShortcutTest::KeyActsLikeAClickAndLeavesTheFocus_data() {
       {"Alt+.", Keys::kRotateRight, Nine(0xC0000000, r2, 0), Nine(r1, 0x80000001, 0), false},
       // Not an operation key: the field's key filter still takes it and inserts nothing.
       {"Alt+B", QKeyCombination(Qt::AltModifier, Qt::Key_B), Nine(r1, r2, 0), Nine(r1, r2, 0), false},
+      // Speaks the focused register, changing nothing.
+      {"Alt+V", Keys::kSpeakRegister, Nine(r1, r2, 0), Nine(r1, r2, 0), false},
   };
   const char* const focuses[] = {"BinF",    "HexF",    "DecF",    "BinF2",  "HexF2",   "DecF2",
                                  "BinFRes", "HexFRes", "DecFRes", "AddBut", "Shl2But", "CheckReg"};
