@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Uses the program as a blind user does, with Debian's screen reader Orca
+beside it: starts Orca and the program, presses real keys with xdotool and
+reads what Orca speaks from the SPEECH OUTPUT lines of its debug output, which
+comes through a pseudo-terminal so that Orca writes it line by line. After
+every step the phrases it must have caused are spoken, no other announcement
+is, and the focus is where the user left it.
+Usage: orca_check.py PATH/TO/bitvane OUTPUT_DIR
+(run by run_orca.sh, on its X server, session bus and accessibility bus)"""
+import os
+import pty
+import re
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+import pyatspi
+
+from atspi_check import find_application, controls, states
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
+SPOKEN_END = re.compile(r"^(.*)'\s*\{.*\}\s*$")
+ANNOUNCED = re.compile(r"^notification (.*)\.$")
+
+
+class OrcaSpeech:
+    """Orca's debug output, read as it is written; `spoken` holds its SPEECH OUTPUT texts."""
+
+    def __init__(self, copy_path):
+        self._master, self._slave = pty.openpty()
+        tty.setraw(self._slave)
+        self.terminal = os.ttyname(self._slave)
+        self.spoken = []
+        self._lock = threading.Lock()
+        self._copy = open(copy_path, "w", encoding="utf-8")
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        pending = b""
+        text = None  # a spoken text that goes on over more lines
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            for raw in lines:
+                line = raw.decode("utf-8", "replace").rstrip("\r")
+                self._copy.write(line + "\n")
+                if text is None:
+                    start = SPOKEN.search(line)
+                    if not start:
+                        continue
+                    text, line = [], start.group(1)
+                else:
+                    line = line.strip()
+                end = SPOKEN_END.match(line)
+                text.append(end.group(1) if end else line)
+                if end:
+                    with self._lock:
+                        self.spoken.append("\n".join(text).strip())
+                    text = None
+
+    def count(self):
+        with self._lock:
+            return len(self.spoken)
+
+    def since(self, start):
+        with self._lock:
+            return self.spoken[start:]
+
+    def wait_for(self, start, wanted, seconds=20):
+        """Waits until every wanted item is spoken, in order, after position
+        start; returns the position after the last, or None."""
+        deadline = time.monotonic() + seconds
+        while True:
+            position, found = start, 0
+            texts = self.since(start)
+            for offset, text in enumerate(texts):
+                if found < len(wanted) and wanted[found](text):
+                    found += 1
+                    position = start + offset + 1
+            if found == len(wanted):
+                return position
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)
+
+    def close(self):
+        self._copy.flush()
+
+
+def announced(phrase):
+    """Orca's words for one of the program's announcements."""
+    matcher = lambda text: text == f"notification {phrase}."  # noqa: E731
+    matcher.describe = f"the announcement {phrase!r}"
+    matcher.announcement = True
+    return matcher
+
+
+def saying(part):
+    matcher = lambda text: part in text  # noqa: E731
+    matcher.describe = f"speech containing {part!r}"
+    matcher.announcement = False
+    return matcher
+
+
+def key(*names):
+    return lambda: subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *names],
+                                  check=True, timeout=20)
+
+
+def typed(text):
+    return lambda: subprocess.run(["xdotool", "type", "--delay", "60", text], check=True, timeout=20)
+
+
+REG1_ONES = "1" * 32
+
+# Each step: what the user does, what Orca must speak after it (in order),
+# and which control has the focus afterwards; a typing step says nothing to
+# wait for but the text it leaves in a field. Reg 1 and Reg 2 start at 0.
+STEPS = [
+    ("type A in Reg 1 HEX", typed("a"), [], "Reg 1 HEX", ("Reg 1 DEC", "10")),
+    ("Alt+Left in Reg 1 HEX", key("alt+Left"), [announced("Reg 1 = 20, hex 14")], "Reg 1 HEX"),
+    ("Alt+Right in Reg 1 HEX", key("alt+Right"), [announced("Reg 1 = 10, hex A")], "Reg 1 HEX"),
+    ("Alt+. in Reg 1 HEX", key("alt+period"), [announced("Reg 1 = 5, hex 5")], "Reg 1 HEX"),
+    ("Alt+, in Reg 1 HEX", key("alt+comma"), [announced("Reg 1 = 10, hex A")], "Reg 1 HEX"),
+    ("Alt+Left again", key("alt+Left"), [announced("Reg 1 = 20, hex 14")], "Reg 1 HEX"),
+    ("Tab to Reg 2 HEX", key("Tab", "Tab", "Tab", "Tab"), [saying("Reg 2 HEX")], "Reg 2 HEX"),
+    ("type 7 in Reg 2 HEX", typed("7"), [], "Reg 2 HEX", ("Reg 2 BIN", "111")),
+    ("Alt+Left in Reg 2 HEX", key("alt+Left"), [announced("Reg 2 = 14, hex E")], "Reg 2 HEX"),
+    ("Alt+Right in Reg 2 HEX", key("alt+Right"), [announced("Reg 2 = 7, hex 7")], "Reg 2 HEX"),
+    ("Alt+A in Reg 2 HEX", key("alt+a"), [announced("Reg Res = 27, hex 1B")], "Reg 2 HEX"),
+    ("Alt+S in Reg 2 HEX", key("alt+s"), [announced("Reg Res = 13, hex D")], "Reg 2 HEX"),
+    ("Alt+O in Reg 2 HEX", key("alt+o"), [announced("Reg Res = 23, hex 17")], "Reg 2 HEX"),
+    ("Alt+N in Reg 2 HEX", key("alt+n"), [announced("Reg Res = 4, hex 4")], "Reg 2 HEX"),
+    ("Alt+X in Reg 2 HEX", key("alt+x"), [announced("Reg Res = 19, hex 13")], "Reg 2 HEX"),
+    ("Alt+R ticks", key("alt+r"), [announced("Результат в Reg 1 checked")], "Reg 2 HEX"),
+    ("Alt+A with the box ticked", key("alt+a"), [announced("Reg Res and Reg 1 = 27, hex 1B")], "Reg 2 HEX"),
+    ("Alt+R unticks", key("alt+r"), [announced("Результат в Reg 1 not checked")], "Reg 2 HEX"),
+    ("Alt+V in Reg 2 HEX", key("alt+v"), [announced("Reg 2 = 7, hex 7, binary 111")], "Reg 2 HEX"),
+    ("Shift+Tab to ADD", key("shift+Tab", "shift+Tab", "shift+Tab"), [saying("ADD")], "ADD"),
+    ("Space on ADD", key("space"), [announced("Reg Res = 34, hex 22")], "ADD"),
+    ("Alt+V on ADD", key("alt+v"), [announced("Reg 1 = 27, hex 1B, binary 11011")], "ADD"),
+    ("Shift+Tab to Reg 1 HEX", key("shift+Tab"), [saying("Reg 1 HEX")], "Reg 1 HEX"),
+    ("type FFFFFFFF in Reg 1 HEX", typed("ffffffff"), [], "Reg 1 HEX", ("Reg 1 DEC", "4294967295")),
+    ("Alt+A overflows", key("alt+a"), [saying("Ошибка: переполнение разрядов!!!")], "OK"),
+    ("Return closes the message", key("Return"), [saying("Reg 1 HEX")], "Reg 1 HEX"),
+    ("Alt+V in Reg 1 HEX", key("alt+v"),
+     [announced(f"Reg 1 = 4294967295, hex FFFFFFFF, binary {REG1_ONES}")], "Reg 1 HEX"),
+]
+
+
+def text_of(acc):
+    text = acc.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def eventually(read, expected, seconds=10):
+    deadline = time.monotonic() + seconds
+    while True:
+        value = read()
+        if value == expected or time.monotonic() > deadline:
+            return value
+        time.sleep(0.1)
+
+
+def focused_name(app):
+    for name, acc in controls(app).items():
+        if states(acc).contains(pyatspi.STATE_FOCUSED):
+            return name
+    return None
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def run(app_path, out):
+    speech = OrcaSpeech(os.path.join(out, "orca-debug.log"))
+    failures = []
+    orca_log = open(os.path.join(out, "orca.log"), "w")
+    orca = subprocess.Popen(["orca", "--debug-file", speech.terminal], stdout=orca_log, stderr=subprocess.STDOUT)
+    app = None
+    try:
+        if speech.wait_for(0, [saying("Screen reader on")], 60) is None:
+            return ["Orca did not start"]
+        app_log = open(os.path.join(out, "app.log"), "w")
+        app = subprocess.Popen([app_path], stdout=app_log, stderr=subprocess.STDOUT)
+        accessible = find_application("Bitvane", app.pid)
+        if accessible is None:
+            return [f"no application \"Bitvane\" of process {app.pid} on the accessibility bus"]
+        # The window takes the focus in Reg 1 HEX, and Orca says so.
+        start = speech.wait_for(0, [saying("Reg 1 HEX")], 30)
+        if start is None:
+            return ["Orca did not speak the focused Reg 1 HEX at start"]
+
+        starts = []
+        for what, action, wanted, focus, *field_text in STEPS:
+            begin = speech.count()
+            starts.append(begin)
+            action()
+            if speech.wait_for(begin, wanted) is None:
+                missing = ", ".join(w.describe for w in wanted)
+                failures.append(f"after {what}: Orca did not speak {missing}; it said {speech.since(begin)!r}")
+                break
+            for field, expected_text in field_text:
+                acc = controls(accessible)[field]
+                now = eventually(lambda: text_of(acc), expected_text)  # noqa: B023
+                if now != expected_text:
+                    failures.append(f"after {what}: {field} reads {now!r}, not {expected_text!r}")
+            now = eventually(lambda: focused_name(accessible), focus)
+            if now != focus:
+                failures.append(f"after {what}: the focus is on {now!r}, not {focus!r}")
+            if failures:
+                break
+        # Announcements that no step asked for, or one said twice: each step's
+        # speech runs until the next step begins.
+        time.sleep(1.0)
+        bounds = starts + [speech.count()]
+        for index, (what, _action, wanted, *_rest) in enumerate(STEPS[:len(starts)]):
+            window = speech.since(bounds[index])[:bounds[index + 1] - bounds[index]]
+            said = [text for text in window if ANNOUNCED.match(text)]
+            asked = [w for w in wanted if w.announcement]
+            if len(said) != len(asked) or not all(w(text) for w, text in zip(asked, said)):
+                failures.append(f"after {what}: announcements {said!r}, expected "
+                                f"{[w.describe for w in asked]!r}")
+
+        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Bitvane v0\.1$"],
+                                capture_output=True, text=True, check=False).stdout.split()
+        if windows:
+            subprocess.run([sys.executable, os.path.join(HERE, "close_window.py"), windows[0]], check=True,
+                           timeout=20)
+        try:
+            code = app.wait(20)
+            if code != 0:
+                failures.append(f"the program ended with exit code {code}")
+        except subprocess.TimeoutExpired:
+            failures.append("the program did not end when its window closed")
+        return failures
+    finally:
+        if app is not None:
+            stop(app)
+        stop(orca)
+        speech.close()
+        if failures:
+            print("Orca said:", file=sys.stderr)
+            for text in speech.since(0):
+                print("  " + text, file=sys.stderr)
+
+
+def main():
+    app_path, out = sys.argv[1], sys.argv[2]
+    failures = run(app_path, out)
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

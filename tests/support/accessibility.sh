@@ -1,0 +1,75 @@
+# SPDX-License-Identifier: MIT
+# Sourced after session.sh by the tests that read the program through the
+# accessibility bus: a private session bus and the AT-SPI bus of their own,
+# and the stopping of everything they started. Every process started through
+# `marked` carries the run's marker in its environment, and so does whatever
+# it starts (the registry daemon, the accessibility bus), so that none is left
+# behind.
+
+marker="BITVANE_A11Y_RUN=$$-$RANDOM-$RANDOM"
+
+# marked COMMAND...: runs COMMAND with the marker in its environment.
+marked() { env "$marker" "$@"; }
+
+# marked_pids: the processes that carry this run's marker.
+marked_pids() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    grep -qzx "$marker" "$environ" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+
+# stop PID...: asks the processes to end, then kills what is left after 5 s.
+stop() {
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  local deadline=$((SECONDS + 5)) pid alive
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive=
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ -z "$alive" ] && return 0
+    sleep 0.1
+  done
+  kill -KILL "$@" 2>/dev/null || true
+}
+
+# stop_marked: stops every process that carries the marker.
+stop_marked() {
+  # shellcheck disable=SC2046 # one pid a word
+  stop $(marked_pids)
+}
+
+# system_python_with_pyatspi: Debian's python3-pyatspi lives in the system
+# interpreter, which another python3 earlier on the PATH may not see.
+system_python_with_pyatspi() {
+  local candidate
+  for candidate in /usr/bin/python3 python3; do
+    "$candidate" -c 'import pyatspi' 2>/dev/null && { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+
+# start_accessibility_buses WORKDIR: a private session bus (its pid in bus_pid)
+# and, on it, the AT-SPI bus launcher with the accessibility bus up; exports
+# DBUS_SESSION_BUS_ADDRESS. Returns 1, with the reason in WORKDIR's logs, if
+# either does not come up within 30 s.
+start_accessibility_buses() {
+  local workdir=$1
+  marked dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
+    4>"$workdir/bus.address" 5>"$workdir/bus.pid" 2>"$workdir/bus.log" || return 1
+  bus_pid=$(head -n1 "$workdir/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  # The launcher starts the accessibility bus at once; the registry daemon is
+  # started on that bus when the first client asks for it.
+  marked /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$workdir/launcher.log" 2>&1 &
+  wait_for 30 accessibility_bus_up
+}
+
+accessibility_bus_up() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+    grep -q 'unix:'
+}
