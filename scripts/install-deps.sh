@@ -18,6 +18,8 @@ packages=(
   python3  # the end-to-end test closes the window as a window manager does
   # the accessibility test: a private session bus, the AT-SPI registry and its Python client
   dbus-daemon at-spi2-core python3-pyatspi
+  # the screen-reader test: Debian's screen reader and a window manager for it to follow
+  orca openbox
   # the Wayland test: a headless compositor and Qt's Wayland platform plugin
   weston qt6-wayland
   # packaging: the .deb and the checks of what it installs
