@@ -19,7 +19,7 @@ import tty
 
 import pyatspi
 
-from atspi_check import find_application, controls, states
+from atspi_check import controls, eventually, find_application, states, text_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
@@ -156,20 +156,6 @@ STEPS = [
     ("Alt+V in Reg 1 HEX", key("alt+v"),
      [announced(f"Reg 1 = 4294967295, hex FFFFFFFF, binary {REG1_ONES}")], "Reg 1 HEX"),
 ]
-
-
-def text_of(acc):
-    text = acc.queryText()
-    return text.getText(0, text.characterCount)
-
-
-def eventually(read, expected, seconds=10):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = read()
-        if value == expected or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
 
 
 def focused_name(app):
