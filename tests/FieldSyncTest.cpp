@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "PanelFixture.h"
@@ -59,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
-  const std::pair<char, Texts> steps[] = {
-      {'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}};
+  const std::array<std::pair<char, Texts>, 3> steps = {
+      {{'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}}};
   for (const auto& [key, expected] : steps) {
     F(FieldId::BinF).Type(key);
     EXPECT_EQ(p.Texts(Register::Reg1), expected);
@@ -79,7 +80,8 @@ TEST_P(RejectedKey, InsertsNothingButMarksTheFieldsPair) {
   const RejectedKeyCase& c = GetParam();
   p.TypeOver(FieldId::HexF, "1");
   p.TypeOver(FieldId::HexF2, "2");
-  const Texts reg1 = p.Texts(Register::Reg1), reg2 = p.Texts(Register::Reg2);
+  const Texts reg1 = p.Texts(Register::Reg1);
+  const Texts reg2 = p.Texts(Register::Reg2);
   F(c.field).Type(c.key);
   EXPECT_EQ(p.panel().Marker(), c.marker);
   EXPECT_EQ(p.Texts(Register::Reg1), reg1);

@@ -2,6 +2,7 @@
 #include "PanelHarness.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -17,7 +18,7 @@ std::string Quoted(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte >= 127 || c == '"' || c == '\\') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
+      static constexpr std::string_view kHex = "0123456789ABCDEF";
       out << "\\x" << kHex[byte >> 4U] << kHex[byte & 15U];
     } else {
       out << c;
@@ -33,8 +34,8 @@ std::string Quoted(const std::vector<std::string>& texts) {
   return list + "]";
 }
 
-constexpr std::string_view kButtonNames[kButtonCount] = {"ADD", "SUB", "OR",   "AND",  "XOR",  "SHL", "SHR",
-                                                         "ROL", "ROR", "SHL2", "SHR2", "ROL2", "ROR2"};
+constexpr std::array<std::string_view, kButtonCount> kButtonNames = {
+    "ADD", "SUB", "OR", "AND", "XOR", "SHL", "SHR", "ROL", "ROR", "SHL2", "SHR2", "ROL2", "ROR2"};
 
 }  // namespace
 
@@ -65,7 +66,8 @@ std::string PanelHarness::Step(const Action& action) {
   model_.errors.clear();
   probe_.maxDepth = 0;
 
-  std::string clip, modelClip;
+  std::string clip;
+  std::string modelClip;
   try {
     Apply(action, clip, modelClip);
   } catch (const std::exception& error) {
@@ -151,7 +153,7 @@ std::string PanelHarness::Compare() {
     const RegisterFields f = FieldsOf(reg);
     std::optional<std::uint32_t> common;
     for (const FieldId id : {f.bin, f.dec, f.hex}) {
-      if (model_.Refused(reg).count(id) != 0) continue;
+      if (model_.Refused(reg).contains(id)) continue;
       const std::optional<std::uint32_t> value = PanelModel::ValueOf(SpecOf(id).base, panel[id].Text());
       if (!value || (common && *common != *value)) {
         out << SpecOf(id).name << " is out of step with its register; ";

@@ -252,7 +252,7 @@ void WindowTest::ControlsSayWhatTheyShowAndDo_data() {
   QTest::addColumn<QString>("description");  // also the tooltip
   QTest::addColumn<QKeySequence>("shortcut");
   const auto row = [](const char* control, const char* name, const char* description,
-                      QKeySequence shortcut = {}) {
+                      const QKeySequence& shortcut = {}) {
     QTest::newRow(control) << QString::fromUtf8(name) << QString::fromUtf8(description) << shortcut;
   };
   const char* const typing = "Typing here rewrites the register's other two fields.";
