@@ -18,8 +18,8 @@
 namespace {
 
 struct NullSinks final : bitvane::MessageSink, bitvane::ErrorSink {
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
+  void ShowMessage(std::string_view /*text*/) override {}
+  void ShowError(std::string_view /*text*/) override {}
 };
 
 // The window, shown and focused on HexF, as at start-up.

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <optional>
-#include <ranges>
 
 namespace bitvane {
 namespace {
@@ -42,7 +41,8 @@ std::string FormatPowerOfTwo(RegisterValue value, unsigned bitsPerDigit) {
 RegisterValue Bin2Dec(std::string_view bin) noexcept {
   RegisterValue result = 0;
   RegisterValue weight = 1;
-  for (const char c : std::views::reverse(bin)) {
+  for (std::size_t i = bin.size(); i-- > 0;) {
+    const char c = bin[i];
     if (IsUtf8Continuation(c)) continue;
     if (c == '1') result += weight;
     weight <<= 1U;

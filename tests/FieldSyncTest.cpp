@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "PanelFixture.h"
@@ -60,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
-  const std::array<std::pair<char, Texts>, 3> steps = {
-      {{'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}}};
+  const std::pair<char, Texts> steps[] = {
+      {'1', {"1", "1", "1"}}, {'0', {"10", "2", "2"}}, {'1', {"101", "5", "5"}}};
   for (const auto& [key, expected] : steps) {
     F(FieldId::BinF).Type(key);
     EXPECT_EQ(p.Texts(Register::Reg1), expected);

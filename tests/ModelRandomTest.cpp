@@ -5,7 +5,6 @@
 // it); BITVANE_MODEL_ACTIONS lengthens or shortens it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -86,14 +85,14 @@ class RandomUser {
   }
 
   std::string PickClip(Base base) {
-    static constexpr auto kHostile = std::to_array<std::string_view>({
+    static const std::string_view kHostile[] = {
         "-1",         "$FF",        "0x10",       " 7",         "7 ",          "\t",          "",
         "+5",         "-",          "$",          "0x",         "- 7",         "--1",         "+-1",
         "4294967295", "4294967296", "2147483647", "2147483648", "-2147483648", "-2147483649", "FFFFFFFF",
         "100000000",  "x1F",        "X1f",        "$$1",        "0X7fffffff",  "-$1",         "-$FFFFFFFF",
         "00000001",   "0000000000", "\xD0\x96",   "1\xD0\x96",  "1",           "1 1",         "  ",
         "0x0",
-    });
+    };
     const int roll = Below(10);
     if (roll < 3) return std::string(kHostile[Below(static_cast<int>(std::size(kHostile)))]);
     if (roll < 7) {

@@ -2,7 +2,6 @@
 #include "PanelHarness.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -18,7 +17,7 @@ std::string Quoted(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte >= 127 || c == '"' || c == '\\') {
-      static constexpr std::string_view kHex = "0123456789ABCDEF";
+      static constexpr char kHex[] = "0123456789ABCDEF";
       out << "\\x" << kHex[byte >> 4U] << kHex[byte & 15U];
     } else {
       out << c;
@@ -34,8 +33,8 @@ std::string Quoted(const std::vector<std::string>& texts) {
   return list + "]";
 }
 
-constexpr std::array<std::string_view, kButtonCount> kButtonNames = {
-    "ADD", "SUB", "OR", "AND", "XOR", "SHL", "SHR", "ROL", "ROR", "SHL2", "SHR2", "ROL2", "ROR2"};
+constexpr std::string_view kButtonNames[kButtonCount] = {"ADD", "SUB", "OR",   "AND",  "XOR",  "SHL", "SHR",
+                                                         "ROL", "ROR", "SHL2", "SHR2", "ROL2", "ROR2"};
 
 }  // namespace
 

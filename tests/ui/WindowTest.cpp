@@ -231,7 +231,7 @@ namespace {
 // What the control shows: a button's or the check box's caption without the
 // arrows, or a field's row and column labels.
 QString Shown(TForm1& form, const QWidget* control) {
-  if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
     QString words = button->text();
     return words.remove(u'<').remove(u'>');
   }
