@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package bench startup-gate deps configure build format
+.PHONY: run test package bench startup-gate analyse repro-check deps configure build format
 
 run: build
 	./$(BUILD_DIR)/bitvane
@@ -14,6 +14,8 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
+# Time stamps in the package are SOURCE_DATE_EPOCH, by default the last
+# commit's time (packaging/CPackProjectConfig.cmake.in).
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
@@ -24,6 +26,14 @@ bench: build
 # Instructions to the mapped window against the baseline; the check CI ends with.
 startup-gate: build
 	scripts/startup-gate.sh $(BUILD_DIR)
+
+# clang-tidy and clazy over every source, after a clang build with -Werror (build-clang/).
+analyse: deps
+	scripts/analyse.sh
+
+# Two builds of the package from two clones of HEAD must be byte-identical.
+repro-check: deps
+	scripts/repro-check.sh
 
 deps:
 	@scripts/install-deps.sh

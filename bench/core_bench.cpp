@@ -32,7 +32,7 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t /*size*/) noexcept { std::free(p); }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -58,8 +58,8 @@ class AllocationCounter {
 };
 
 struct NullSinks final : MessageSink, ErrorSink {
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
+  void ShowMessage(std::string_view /*text*/) override {}
+  void ShowError(std::string_view /*text*/) override {}
 };
 
 // Nine in-memory fields, all "0", wired to a panel as the window wires them.
@@ -83,42 +83,42 @@ constexpr RegisterValue kNarrow = 0xAU;
 void BM_Dec2Bin(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(Dec2Bin(value));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(Dec2Bin(value));
 }
 BENCHMARK(BM_Dec2Bin)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Dec2Hex(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(Dec2Hex(value));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(Dec2Hex(value));
 }
 BENCHMARK(BM_Dec2Hex)->Arg(kNarrow)->Arg(kWide);
 
 void BM_FormatDecimal(benchmark::State& state) {
   const auto value = static_cast<RegisterValue>(state.range(0));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(FormatDecimal(value));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(FormatDecimal(value));
 }
 BENCHMARK(BM_FormatDecimal)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Bin2Dec(benchmark::State& state) {
   const std::string text = Dec2Bin(static_cast<RegisterValue>(state.range(0)));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(Bin2Dec(text));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(Bin2Dec(text));
 }
 BENCHMARK(BM_Bin2Dec)->Arg(kNarrow)->Arg(kWide);
 
 void BM_Hex2Dec(benchmark::State& state) {
   const std::string text = Dec2Hex(static_cast<RegisterValue>(state.range(0)));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(Hex2Dec(text));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(Hex2Dec(text));
 }
 BENCHMARK(BM_Hex2Dec)->Arg(kNarrow)->Arg(kWide);
 
 void BM_ParseDecimal(benchmark::State& state) {
   const std::string text = FormatDecimal(static_cast<RegisterValue>(state.range(0)));
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal(text));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(ParseDecimal(text));
 }
 BENCHMARK(BM_ParseDecimal)->Arg(kNarrow)->Arg(kWide);
 
@@ -127,14 +127,14 @@ void BM_ParseInteger(benchmark::State& state) {
                                                           "$DEADBEEF"};
   const std::string_view text = kTexts[static_cast<std::size_t>(state.range(0))];
   const AllocationCounter counter(state);
-  for (auto _ : state) benchmark::DoNotOptimize(ParseInteger(text));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(ParseInteger(text));
 }
 BENCHMARK(BM_ParseInteger)->DenseRange(0, 3);
 
 // The parser's refusal: the exception and its message.
 void BM_ParseIntegerRefused(benchmark::State& state) {
   const AllocationCounter counter(state);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     try {
       benchmark::DoNotOptimize(ParseInteger("12G4"));
     } catch (const EConvertError& error) {
@@ -153,7 +153,7 @@ void BM_TypeKeyHexF(benchmark::State& state) {
   const std::array<char, 2> keys{'F', 'E'};
   std::size_t i = 0;
   const AllocationCounter counter(state);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     hex.SelectAll();
     hex.Type(keys[i ^= 1U]);
   }
@@ -171,7 +171,7 @@ void BM_TypeKeyHexFWide(benchmark::State& state) {
   const std::array<char, 2> keys{'F', 'E'};
   std::size_t i = 0;
   const AllocationCounter counter(state);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     hex.Select(7, 1);
     hex.Type(keys[i ^= 1U]);
   }
@@ -183,7 +183,7 @@ void BM_TypeRefusedKeyHexF(benchmark::State& state) {
   Panel panel;
   MemoryEditField& hex = panel[FieldId::HexF];
   const AllocationCounter counter(state);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     hex.SelectAll();
     hex.Type('G');
   }
@@ -198,7 +198,7 @@ void BM_UpdateFieldFromHex(benchmark::State& state) {
   const std::array<std::string, 2> texts{"DEADBEEF", "CAFEF00D"};
   std::size_t i = 0;
   const AllocationCounter counter(state);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     panel.panel().SetMarker({Base::None, source_field::kHexF});
     panel[FieldId::HexF].Write(texts[i ^= 1U]);
     panel.panel().SetMarker({Base::Hex, source_field::kHexF});
@@ -212,7 +212,7 @@ void BM_UpdateFieldIdle(benchmark::State& state) {
   Panel panel;
   panel.panel().SetMarker({Base::None, source_field::kHexF});
   const AllocationCounter counter(state);
-  for (auto _ : state) panel.panel().UpdateField();
+  for ([[maybe_unused]] auto _ : state) panel.panel().UpdateField();
 }
 BENCHMARK(BM_UpdateFieldIdle);
 
@@ -225,7 +225,7 @@ void BM_XorButClickCheckReg(benchmark::State& state) {
   panel[FieldId::HexF2].SelectAll();
   panel[FieldId::HexF2].Type("0F0F0F0F");
   const AllocationCounter counter(state);
-  for (auto _ : state) panel.panel().XorButClick(true);
+  for ([[maybe_unused]] auto _ : state) panel.panel().XorButClick(true);
 }
 BENCHMARK(BM_XorButClickCheckReg);
 

@@ -18,8 +18,8 @@
 namespace {
 
 struct NullSinks final : bitvane::MessageSink, bitvane::ErrorSink {
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
+  void ShowMessage(std::string_view /*text*/) override {}
+  void ShowError(std::string_view /*text*/) override {}
 };
 
 // The window, shown and focused on HexF, as at start-up.
@@ -53,7 +53,7 @@ void TypeIntoHexF(benchmark::State& state, Deliver deliver) {
   Window window;
   FieldEdit* hex = window.form.HexF;
   std::size_t i = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const Key& key = kKeys[i ^= 1U];
     hex->selectAll();
     deliver(hex, key);

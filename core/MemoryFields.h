@@ -26,7 +26,7 @@ class MemoryFields {
 
  private:
   template <std::size_t... I>
-  static std::array<MemoryEditField, kFieldCount> Make(std::index_sequence<I...>) {
+  static std::array<MemoryEditField, kFieldCount> Make(std::index_sequence<I...> /*indices*/) {
     return {MemoryEditField(kFieldTable[I])...};
   }
 

@@ -27,7 +27,7 @@ constexpr bool IsDecimalDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 std::string FormatPowerOfTwo(RegisterValue value, unsigned bitsPerDigit) {
   if (value == 0) return "0";
   std::array<char, 32> digits{};
-  auto first = digits.end();
+  auto* first = digits.end();
   const RegisterValue mask = (1U << bitsPerDigit) - 1U;
   while (value != 0) {
     *--first = kHexDigits[value & mask];
@@ -41,9 +41,10 @@ std::string FormatPowerOfTwo(RegisterValue value, unsigned bitsPerDigit) {
 RegisterValue Bin2Dec(std::string_view bin) noexcept {
   RegisterValue result = 0;
   RegisterValue weight = 1;
-  for (auto it = bin.rbegin(); it != bin.rend(); ++it) {
-    if (IsUtf8Continuation(*it)) continue;
-    if (*it == '1') result += weight;
+  for (std::size_t i = bin.size(); i-- > 0;) {
+    const char c = bin[i];
+    if (IsUtf8Continuation(c)) continue;
+    if (c == '1') result += weight;
     weight <<= 1U;
   }
   return result;
@@ -63,7 +64,7 @@ RegisterValue Hex2Dec(std::string_view hex) {
 
 std::string FormatDecimal(RegisterValue value) {
   std::array<char, 10> digits{};
-  auto first = digits.end();
+  auto* first = digits.end();
   do {
     *--first = static_cast<char>('0' + value % 10U);
     value /= 10U;

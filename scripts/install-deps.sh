@@ -30,6 +30,8 @@ packages=(
   libbenchmark-dev libxcb1-dev
   # fuzzing (clang with libFuzzer); gcc's sanitizer runtimes come with g++
   clang-14 libclang-rt-14-dev
+  # the analysers (scripts/analyse.sh) and the reproducibility check's diff
+  clang-tidy clazy diffoscope-minimal
 )
 
 missing=()

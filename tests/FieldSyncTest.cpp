@@ -79,7 +79,8 @@ TEST_P(RejectedKey, InsertsNothingButMarksTheFieldsPair) {
   const RejectedKeyCase& c = GetParam();
   p.TypeOver(FieldId::HexF, "1");
   p.TypeOver(FieldId::HexF2, "2");
-  const Texts reg1 = p.Texts(Register::Reg1), reg2 = p.Texts(Register::Reg2);
+  const Texts reg1 = p.Texts(Register::Reg1);
+  const Texts reg2 = p.Texts(Register::Reg2);
   F(c.field).Type(c.key);
   EXPECT_EQ(p.panel().Marker(), c.marker);
   EXPECT_EQ(p.Texts(Register::Reg1), reg1);

@@ -86,41 +86,11 @@ class RandomUser {
 
   std::string PickClip(Base base) {
     static const std::string_view kHostile[] = {
-        "-1",
-        "$FF",
-        "0x10",
-        " 7",
-        "7 ",
-        "\t",
-        "",
-        "+5",
-        "-",
-        "$",
-        "0x",
-        "- 7",
-        "--1",
-        "+-1",
-        "4294967295",
-        "4294967296",
-        "2147483647",
-        "2147483648",
-        "-2147483648",
-        "-2147483649",
-        "FFFFFFFF",
-        "100000000",
-        "x1F",
-        "X1f",
-        "$$1",
-        "0X7fffffff",
-        "-$1",
-        "-$FFFFFFFF",
-        "00000001",
-        "0000000000",
-        "\xD0\x96",
-        "1\xD0\x96"
-        "1",
-        "1 1",
-        "  ",
+        "-1",         "$FF",        "0x10",       " 7",         "7 ",          "\t",          "",
+        "+5",         "-",          "$",          "0x",         "- 7",         "--1",         "+-1",
+        "4294967295", "4294967296", "2147483647", "2147483648", "-2147483648", "-2147483649", "FFFFFFFF",
+        "100000000",  "x1F",        "X1f",        "$$1",        "0X7fffffff",  "-$1",         "-$FFFFFFFF",
+        "00000001",   "0000000000", "\xD0\x96",   "1\xD0\x96",  "1",           "1 1",         "  ",
         "0x0",
     };
     const int roll = Below(10);
@@ -145,7 +115,8 @@ TEST(ModelRandom, EveryActionAgreesWithTheModel) {
   const std::uint64_t seed = FromEnvironment("BITVANE_MODEL_SEED", kDefaultSeed);
   const std::size_t actions = FromEnvironment("BITVANE_MODEL_ACTIONS", kDefaultActions);
   RandomUser user(seed);
-  std::size_t messages = 0, errors = 0;
+  std::size_t messages = 0;
+  std::size_t errors = 0;
   int deepest = 0;
 
   for (std::size_t done = 0; done < actions;) {

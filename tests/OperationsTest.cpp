@@ -32,7 +32,8 @@ class TwoOperand : public Operations, public ::testing::WithParamInterface<TwoOp
 TEST_P(TwoOperand, WritesTheResultRegisterOnly) {
   const TwoOperandCase& c = GetParam();
   SetRegisters(c.a, c.b);
-  const Texts reg1 = p.Texts(Register::Reg1), reg2 = p.Texts(Register::Reg2);
+  const Texts reg1 = p.Texts(Register::Reg1);
+  const Texts reg2 = p.Texts(Register::Reg2);
   const SourceMarker marker = p.panel().Marker();
   EXPECT_EQ(p.panel().RunTwoOperand(c.op, false), c.result.has_value());
   EXPECT_EQ(p.Texts(Register::Reg1), reg1);

@@ -22,6 +22,8 @@ char EightBitOf(QChar c) {
 
 // Shows and stores ASCII letters in upper case, for typing and pasting alike.
 class UpperCaseValidator final : public QValidator {
+  Q_OBJECT
+
  public:
   using QValidator::QValidator;
 
@@ -136,3 +138,5 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
 }
+
+#include "FieldEdit.moc"

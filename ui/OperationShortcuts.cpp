@@ -12,7 +12,7 @@
 #include "Unit1.h"
 
 QString OperationShortcuts::Spoken(QKeyCombination key) {
-  const QString text = QKeySequence(key).toString(QKeySequence::PortableText);
+  QString text = QKeySequence(key).toString(QKeySequence::PortableText);
   switch (key.key()) {
     case Qt::Key_Comma: return text + QStringLiteral(" (comma)");
     case Qt::Key_Period: return text + QStringLiteral(" (full stop)");

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,17 @@ void Terminate(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// A number of seconds: the whole argument a finite decimal number, not negative.
+std::optional<double> ParseSeconds(std::string_view text) {
+  double seconds = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
 int Usage() {
   std::fputs("usage: mapwatch [--settle SECONDS] [--timeout SECONDS] -- PROGRAM [ARGS...]\n", stderr);
   return 2;
@@ -133,7 +146,14 @@ int main(int argc, char* argv[]) {
       break;
     }
     if ((arg == "--settle" || arg == "--timeout") && first + 1 < argc) {
-      (arg == "--settle" ? settleSeconds : timeoutSeconds) = std::atof(argv[++first]);
+      const std::string_view value = argv[++first];
+      const std::optional<double> seconds = ParseSeconds(value);
+      if (!seconds) {
+        std::fprintf(stderr, "mapwatch: %.*s takes a number of seconds, not '%.*s'\n",
+                     static_cast<int>(arg.size()), arg.data(), static_cast<int>(value.size()), value.data());
+        return 2;
+      }
+      (arg == "--settle" ? settleSeconds : timeoutSeconds) = *seconds;
       continue;
     }
     return Usage();

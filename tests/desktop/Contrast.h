@@ -9,7 +9,9 @@ namespace bitvane::testing {
 
 // WCAG 2 relative luminance of an sRGB colour: 0 for black, 1 for white.
 inline double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](double channel) {
+  // Qt 6 gives the channels as float.
+  const auto linear = [](float channelF) {
+    const auto channel = static_cast<double>(channelF);
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
   };
   const QColor rgb = colour.toRgb();

@@ -45,7 +45,7 @@ QStyleOptionButton ButtonOption(const QAbstractButton* button) {
   QStyleOptionButton option;
   option.initFrom(button);
   option.text = button->text();
-  if (auto* push = qobject_cast<const QPushButton*>(button); push && push->autoDefault()) {
+  if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->autoDefault()) {
     option.features |= QStyleOptionButton::AutoDefaultButton;
   }
   return option;
@@ -53,11 +53,11 @@ QStyleOptionButton ButtonOption(const QAbstractButton* button) {
 
 // The room the control's style gives its caption.
 QRect CaptionRoom(const QWidget* control) {
-  if (auto* button = qobject_cast<const QPushButton*>(control)) {
+  if (const auto* button = qobject_cast<const QPushButton*>(control)) {
     const QStyleOptionButton option = ButtonOption(button);
     return control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
   }
-  if (auto* check = qobject_cast<const QCheckBox*>(control)) {
+  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
     const QStyleOptionButton option = ButtonOption(check);
     return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control);
   }
@@ -65,8 +65,8 @@ QRect CaptionRoom(const QWidget* control) {
 }
 
 QString CaptionOf(const QWidget* control) {
-  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
   return {};
 }
 

@@ -65,7 +65,8 @@ std::string PanelHarness::Step(const Action& action) {
   model_.errors.clear();
   probe_.maxDepth = 0;
 
-  std::string clip, modelClip;
+  std::string clip;
+  std::string modelClip;
   try {
     Apply(action, clip, modelClip);
   } catch (const std::exception& error) {
@@ -151,7 +152,7 @@ std::string PanelHarness::Compare() {
     const RegisterFields f = FieldsOf(reg);
     std::optional<std::uint32_t> common;
     for (const FieldId id : {f.bin, f.dec, f.hex}) {
-      if (model_.Refused(reg).count(id) != 0) continue;
+      if (model_.Refused(reg).contains(id)) continue;
       const std::optional<std::uint32_t> value = PanelModel::ValueOf(SpecOf(id).base, panel[id].Text());
       if (!value || (common && *common != *value)) {
         out << SpecOf(id).name << " is out of step with its register; ";

@@ -83,7 +83,7 @@ std::string PanelModel::Cut(FieldId id) {
 void PanelModel::Replace(FieldId id, std::string_view insert) {
   const FieldSpec& spec = SpecOf(id);
   Field& f = At(id);
-  const std::size_t max = static_cast<std::size_t>(spec.maxLength);
+  const auto max = static_cast<std::size_t>(spec.maxLength);
   const std::size_t remaining = f.text.size() - f.selLength;
   std::string piece(insert.substr(0, max > remaining ? max - remaining : 0));
   if (!insert.empty() && piece.empty()) return;

@@ -58,9 +58,11 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Closes the next modal dialog with a key, once it shows.
-void PressInNextDialog(Qt::Key key, QString* seenText) {
-  QTimer::singleShot(0, [key, seenText] {
+// Closes the next modal dialog with a key, once it shows. The call goes with
+// `context`, which must not outlive `seenText`: when no dialog came, it is
+// dropped instead of writing to a text that is gone.
+void PressInNextDialog(const QObject* context, Qt::Key key, QString* seenText) {
+  QTimer::singleShot(0, context, [key, seenText] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog) return;
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) *seenText = box->text();
@@ -118,7 +120,8 @@ void DialogTest::EnterAndEscapeCloseTheMessage_data() {
 void DialogTest::EnterAndEscapeCloseTheMessage() {
   QFETCH(int, key);
   QString seen;
-  PressInNextDialog(static_cast<Qt::Key>(key), &seen);
+  const QObject closer;
+  PressInNextDialog(&closer, static_cast<Qt::Key>(key), &seen);
   MessageDialog().ShowMessage(bitvane::kNegativeMessage);  // returns once the key closed it
   QCOMPARE(seen, QStringLiteral("Ошибка: переполнение разрядов!!!\nОтрицательный результат!!!"));
 }
@@ -152,7 +155,8 @@ void DialogTest::ErrorBoxHasCaptionErrorIconAndOneOkButton() {
   QCOMPARE(box->escapeButton(), box->button(QMessageBox::Ok));
 
   QString seen;
-  PressInNextDialog(Qt::Key_Return, &seen);
+  const QObject closer;
+  PressInNextDialog(&closer, Qt::Key_Return, &seen);
   ErrorDialog().ShowError("'$G' is not a valid integer value");
   QCOMPARE(seen, QStringLiteral("'$G' is not a valid integer value."));
 }
@@ -160,6 +164,8 @@ void DialogTest::ErrorBoxHasCaptionErrorIconAndOneOkButton() {
 namespace {
 
 class Thrower final : public QObject {
+  Q_OBJECT
+
  public:
   bool event(QEvent* event) override {
     if (event->type() == QEvent::User) throw std::runtime_error("handler failed");

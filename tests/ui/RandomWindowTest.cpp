@@ -106,10 +106,11 @@ void RandomWindowTest::EveryActionKeepsTheRegistersInStep() {
                                       Qt::Key_Left,      Qt::Key_Right,  Qt::Key_Return, Qt::Key_Escape};
   std::deque<QString> recent;
   for (std::uint64_t i = 0; i < actions; ++i) {
-    const FieldId id = static_cast<FieldId>(below(static_cast<int>(kFieldCount)));
+    const auto id = static_cast<FieldId>(below(static_cast<int>(kFieldCount)));
     FieldEdit* field = fields[static_cast<std::size_t>(id)];
     const auto before = texts();
-    const std::size_t errorsBefore = w.sinks().errors.size(), messagesBefore = w.sinks().messages.size();
+    const std::size_t errorsBefore = w.sinks().errors.size();
+    const std::size_t messagesBefore = w.sinks().messages.size();
     std::optional<ButtonRef> pressed;
     QString what;
     probe.maxDepth = 0;

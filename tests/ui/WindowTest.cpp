@@ -231,7 +231,7 @@ namespace {
 // What the control shows: a button's or the check box's caption without the
 // arrows, or a field's row and column labels.
 QString Shown(TForm1& form, const QWidget* control) {
-  if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
     QString words = button->text();
     return words.remove(u'<').remove(u'>');
   }
@@ -252,7 +252,7 @@ void WindowTest::ControlsSayWhatTheyShowAndDo_data() {
   QTest::addColumn<QString>("description");  // also the tooltip
   QTest::addColumn<QKeySequence>("shortcut");
   const auto row = [](const char* control, const char* name, const char* description,
-                      QKeySequence shortcut = {}) {
+                      const QKeySequence& shortcut = {}) {
     QTest::newRow(control) << QString::fromUtf8(name) << QString::fromUtf8(description) << shortcut;
   };
   const char* const typing = "Typing here rewrites the register's other two fields.";
