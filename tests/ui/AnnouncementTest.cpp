@@ -40,6 +40,8 @@ QStringList said;
 void Listen(const QString& phrase) { said << phrase; }
 
 class NotificationWatch final : public QObject {
+  Q_OBJECT
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && qobject_cast<Announcer*>(watched)) {
