@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PanelFixture.h"
+#include "support/CaseName.h"
 
 namespace bitvane::testing {
 namespace {
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{FieldId::DecF, "010", {"1010", "010", "A"}},
         TypingCase{FieldId::BinF2, "11", {"11", "3", "3"}},
         TypingCase{FieldId::HexF2, "15", {"10101", "21", "15"}},
-        TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}));
+        TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}),
+    [](const ::testing::TestParamInfo<TypingCase>& row) {
+      return CaseName(row.param.field) + "_" + CaseName(row.param.keys);
+    });
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
@@ -106,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Result fields are read-only and run the Reg 2 filters.
                       RejectedKeyCase{FieldId::BinFRes, '1', {Base::Bin, source_field::kBinF2}},
                       RejectedKeyCase{FieldId::HexFRes, 'A', {Base::Hex, source_field::kHexF2}},
-                      RejectedKeyCase{FieldId::DecFRes, '\b', {Base::Dec, source_field::kDecF2}}));
+                      RejectedKeyCase{FieldId::DecFRes, '\b', {Base::Dec, source_field::kDecF2}}),
+    [](const ::testing::TestParamInfo<RejectedKeyCase>& row) {
+      return CaseName(row.param.field) + "_" + CaseName(std::string_view(&row.param.key, 1));
+    });
 
 TEST_F(FieldSync, AKeyBeyondTheMaximumLengthIsRefusedAndLeavesTheMarkerPending) {
   p.TypeOver(FieldId::HexF, "12345678");
@@ -147,7 +154,8 @@ TEST_P(Emptying, AfterAStaleMarkerStillEndsInStep) {
 
 INSTANTIATE_TEST_SUITE_P(EditableFields, Emptying,
                          ::testing::Values(FieldId::BinF, FieldId::DecF, FieldId::HexF, FieldId::BinF2,
-                                           FieldId::DecF2, FieldId::HexF2));
+                                           FieldId::DecF2, FieldId::HexF2),
+                         [](const ::testing::TestParamInfo<FieldId>& row) { return CaseName(row.param); });
 
 TEST_F(FieldSync, BackspaceWithNothingToDeleteChangesNothing) {
   F(FieldId::DecF).SetCaret(0);
@@ -195,17 +203,21 @@ TEST_P(Paste, OverTheWholeTextConvertsWhatTheFieldKeeps) {
   EXPECT_TRUE(errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ValidTexts, Paste,
-    ::testing::Values(
-        PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
-        PasteCase{FieldId::HexF, "123456789AB", {"10010001101000101011001111000", "305419896", "12345678"}},
-        PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
-        PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
-        PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
-        PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
-        PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
-        PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}));
+INSTANTIATE_TEST_SUITE_P(ValidTexts, Paste,
+                         ::testing::Values(PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
+                                           PasteCase{
+                                               FieldId::HexF,
+                                               "123456789AB",
+                                               {"10010001101000101011001111000", "305419896", "12345678"}},
+                                           PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
+                                           PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
+                                           PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
+                                           PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
+                                           PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
+                                           PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}),
+                         [](const ::testing::TestParamInfo<PasteCase>& row) {
+                           return CaseName(row.param.field) + "_" + CaseName(row.param.clip);
+                         });
 
 struct BadPasteCase {
   FieldId field;
@@ -240,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPasteCase{FieldId::DecF, "7 ", "'7 ' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF, "\t7", "'\t7' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF2, "4294967296",
-                                   "'4294967296' is not a valid integer value"}));
+                                   "'4294967296' is not a valid integer value"}),
+    [](const ::testing::TestParamInfo<BadPasteCase>& row) {
+      return CaseName(row.param.field) + "_" + CaseName(row.param.clip);
+    });
 
 TEST_F(FieldSync, TypingPastTheRegisterRangeIsRefusedByOneErrorAndTheValueSoFarStays) {
   p.TypeOver(FieldId::DecF, "429496729");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PanelFixture.h"
+#include "support/CaseName.h"
 
 namespace bitvane::testing {
 namespace {
@@ -26,6 +27,27 @@ struct TwoOperandCase {
   std::optional<RegisterValue> result;  // nullopt: refused with `message`
   std::string_view message;
 };
+
+std::string OpName(TwoOperandOp op) {
+  switch (op) {
+    case TwoOperandOp::Add: return "Add";
+    case TwoOperandOp::Sub: return "Sub";
+    case TwoOperandOp::Or: return "Or";
+    case TwoOperandOp::And: return "And";
+    case TwoOperandOp::Xor: return "Xor";
+  }
+  return "Unknown";
+}
+
+std::string OpName(ShiftOp op) {
+  switch (op) {
+    case ShiftOp::Shl: return "Shl";
+    case ShiftOp::Shr: return "Shr";
+    case ShiftOp::Rol: return "Rol";
+    case ShiftOp::Ror: return "Ror";
+  }
+  return "Unknown";
+}
 
 class TwoOperand : public Operations, public ::testing::WithParamInterface<TwoOperandCase> {};
 
@@ -61,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoOperandCase{TwoOperandOp::And, "F0F0", "FF00", 0xF000U, {}},
                       TwoOperandCase{TwoOperandOp::Or, "F0F0", "FF00", 0xFFF0U, {}},
                       TwoOperandCase{TwoOperandOp::Xor, "F0F0", "FF00", 0xFF0U, {}},
-                      TwoOperandCase{TwoOperandOp::Xor, "FFFFFFFF", "FFFFFFFF", 0U, {}}));
+                      TwoOperandCase{TwoOperandOp::Xor, "FFFFFFFF", "FFFFFFFF", 0U, {}}),
+    [](const ::testing::TestParamInfo<TwoOperandCase>& row) {
+      return CaseName({OpName(row.param.op), row.param.a, row.param.b});
+    });
 
 TEST_F(Operations, RefusalTextsJoinTheirTwoLinesWithLineFeedThenCarriageReturn) {
   EXPECT_EQ(kOverflowMessage, "Ошибка: переполнение разрядов!!!\n\rСлишком большие числа!!!");
@@ -103,19 +128,24 @@ TEST_P(Shift, ChangesOnlyItsOwnRegister) {
 
 constexpr RegisterValue kBit31 = 0x80000000U;
 
-INSTANTIATE_TEST_SUITE_P(Table, Shift,
-                         ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
-                                           ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
-                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
-                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                                           ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
-                                           ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
-                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
-                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
-                                           ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
-                                           ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                                           ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
-                                           ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Shift,
+    ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
+                      ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
+                      ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
+                      ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                      ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
+                      ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
+                      ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
+                      ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
+                      ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
+                      ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                      ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
+                      ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}),
+    [](const ::testing::TestParamInfo<ShiftCase>& row) {
+      const ShiftCase& c = row.param;
+      return CaseName({c.reg == Register::Reg1 ? "Reg1" : "Reg2", OpName(c.op), Dec2Hex(c.before)});
+    });
 
 TEST_F(Operations, NamedHandlersRunTheirOperation) {
   SetRegisters("6", "3");
@@ -170,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, StaleMarker,
     ::testing::Values(StaleMarkerCase{FieldId::DecF, 'x'}, StaleMarkerCase{FieldId::BinF, '2'},
                       StaleMarkerCase{FieldId::DecF2, 'x'}, StaleMarkerCase{FieldId::DecFRes, '5'},
-                      StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}));
+                      StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}),
+    [](const ::testing::TestParamInfo<StaleMarkerCase>& row) {
+      return CaseName(row.param.keyField) + "_" + CaseName(std::string_view(&row.param.key, 1));
+    });
 
 TEST_F(Operations, AKeyInAResultFieldDoesNotTouchAReg2LeftOutOfStepByAnError) {
   SetRegisters("1", "1");
