@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,9 @@ TEST_P(HandlerFailure, DuringAnAddOverflowIsReportedInTheErrorSink) {
   EXPECT_EQ(fields[FieldId::HexFRes].Text(), "0");
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const HandlerFailureCase& row, std::ostream* os) { *os << row.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, HandlerFailure,
     ::testing::Values(HandlerFailureCase{"ConversionError", [] { throw EConvertError("$Q"); },
@@ -61,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerFailureCase{"StandardException", [] { throw std::runtime_error("no dialog"); },
                                          "no dialog"},
                       HandlerFailureCase{"NonStandardValue", [] { throw 42; }, "Unexpected error"}),
-    [](const ::testing::TestParamInfo<HandlerFailureCase>& row) { return std::string(row.param.name); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace bitvane::testing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "PanelFixture.h"
@@ -43,6 +44,11 @@ TEST_P(Typing, OverTheWholeTextBringsTheOtherTwoFieldsIntoStep) {
   EXPECT_TRUE(errors().empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const TypingCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.keys);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachBase, Typing,
     ::testing::Values(
@@ -57,9 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{FieldId::BinF2, "11", {"11", "3", "3"}},
         TypingCase{FieldId::HexF2, "15", {"10101", "21", "15"}},
         TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}),
-    [](const ::testing::TestParamInfo<TypingCase>& row) {
-      return CaseName(row.param.field) + "_" + CaseName(row.param.keys);
-    });
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
@@ -93,6 +97,11 @@ TEST_P(RejectedKey, InsertsNothingButMarksTheFieldsPair) {
 
 constexpr char kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26, kEnter = 13, kEscape = 27;
 
+// Names the row in test names and failure messages.
+void PrintTo(const RejectedKeyCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(std::string_view(&row.key, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FiltersAndReadOnlyFields, RejectedKey,
     ::testing::Values(RejectedKeyCase{FieldId::BinF, '2', {Base::Bin, source_field::kBinF}},
@@ -111,9 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedKeyCase{FieldId::BinFRes, '1', {Base::Bin, source_field::kBinF2}},
                       RejectedKeyCase{FieldId::HexFRes, 'A', {Base::Hex, source_field::kHexF2}},
                       RejectedKeyCase{FieldId::DecFRes, '\b', {Base::Dec, source_field::kDecF2}}),
-    [](const ::testing::TestParamInfo<RejectedKeyCase>& row) {
-      return CaseName(row.param.field) + "_" + CaseName(std::string_view(&row.param.key, 1));
-    });
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, AKeyBeyondTheMaximumLengthIsRefusedAndLeavesTheMarkerPending) {
   p.TypeOver(FieldId::HexF, "12345678");
@@ -203,6 +210,11 @@ TEST_P(Paste, OverTheWholeTextConvertsWhatTheFieldKeeps) {
   EXPECT_TRUE(errors().empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const PasteCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.clip);
+}
+
 INSTANTIATE_TEST_SUITE_P(ValidTexts, Paste,
                          ::testing::Values(PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
                                            PasteCase{
@@ -215,9 +227,7 @@ INSTANTIATE_TEST_SUITE_P(ValidTexts, Paste,
                                            PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
                                            PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
                                            PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}),
-                         [](const ::testing::TestParamInfo<PasteCase>& row) {
-                           return CaseName(row.param.field) + "_" + CaseName(row.param.clip);
-                         });
+                         ::testing::PrintToStringParamName());
 
 struct BadPasteCase {
   FieldId field;
@@ -244,6 +254,11 @@ TEST_P(BadPaste, ShowsOneErrorAndLeavesTheOtherFieldsAlone) {
   EXPECT_EQ(p.panel().Marker().SourceBase, Base::None);
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const BadPasteCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.clip);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     InvalidTexts, BadPaste,
     ::testing::Values(BadPasteCase{FieldId::HexF, "xyz", "'$XYZ' is not a valid integer value"},
@@ -253,9 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPasteCase{FieldId::DecF, "\t7", "'\t7' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF2, "4294967296",
                                    "'4294967296' is not a valid integer value"}),
-    [](const ::testing::TestParamInfo<BadPasteCase>& row) {
-      return CaseName(row.param.field) + "_" + CaseName(row.param.clip);
-    });
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, TypingPastTheRegisterRangeIsRefusedByOneErrorAndTheValueSoFarStays) {
   p.TypeOver(FieldId::DecF, "429496729");

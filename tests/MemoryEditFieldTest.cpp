@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "MemoryEditField.h"
@@ -50,6 +51,9 @@ TEST_P(Editing, LeavesTheTextAndTheCaretOfALineEdit) {
   EXPECT_EQ(field.SelectionLength(), 0U);
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const EditCase& row, std::ostream* os) { *os << row.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Editing,
     ::testing::Values(EditCase{"BackspaceInside", "1234", 2, 0, Edit::Type, "\b", "134", 1},
@@ -67,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "12F678", 3},
                       EditCase{"PasteCutToTheRoomLeft", "1234", 1, 1, Edit::Paste, "abcdefgh", "1ABCDE34", 6},
                       EditCase{"PasteOverEverything", "1234", 0, 4, Edit::Paste, "ff", "FF", 2}),
-    [](const ::testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace bitvane

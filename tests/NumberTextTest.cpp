@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "NumberText.h"
@@ -32,15 +33,16 @@ TEST_P(ToText, WritesEachBaseWithoutLeadingZeros) {
   EXPECT_EQ(Bin2Dec(c.bin), c.value);
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const ToTextCase& row, std::ostream* os) { *os << "Hex_" << row.hex; }
+
 INSTANTIATE_TEST_SUITE_P(Values, ToText,
                          ::testing::Values(ToTextCase{0, "0", "0", "0"}, ToTextCase{5, "101", "5", "5"},
                                            ToTextCase{16, "10000", "10", "16"},
                                            ToTextCase{255, "11111111", "FF", "255"},
                                            ToTextCase{2147483648U, kBit31, "80000000", "2147483648"},
                                            ToTextCase{4294967295U, k32Ones, "FFFFFFFF", "4294967295"}),
-                         [](const ::testing::TestParamInfo<ToTextCase>& row) {
-                           return "Hex_" + row.param.hex;
-                         });
+                         ::testing::PrintToStringParamName());
 
 struct BinCase {
   std::string text;
@@ -93,7 +95,8 @@ void ExpectParse(const ParseCase& c, RegisterValue (*parse)(std::string_view), s
   }
 }
 
-std::string ParseCaseName(const ::testing::TestParamInfo<ParseCase>& row) { return CaseName(row.param.text); }
+// Names the row in test names and failure messages.
+void PrintTo(const ParseCase& row, std::ostream* os) { *os << CaseName(row.text); }
 
 class HexParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -108,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", std::nullopt, "$"}, ParseCase{" FF", std::nullopt, "$ FF"},
                       ParseCase{"-1", std::nullopt, "$-1"}, ParseCase{"0x1F", std::nullopt, "$0x1F"},
                       ParseCase{"FF ", std::nullopt, "$FF "}, ParseCase{"$1", std::nullopt, "$$1"}),
-    ParseCaseName);
+    ::testing::PrintToStringParamName());
 
 class DecimalParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -137,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"$100000000", std::nullopt, "$100000000"}, ParseCase{"$00000000FF", 255, ""},
                       ParseCase{"0x0x1", std::nullopt, "0x0x1"},
                       ParseCase{"\xD0\xAF", std::nullopt, "\xD0\xAF"}),
-    ParseCaseName);
+    ::testing::PrintToStringParamName());
 
 class SignedParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -151,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SignedParse,
                                            ParseCase{"2147483648", std::nullopt, "2147483648"},
                                            ParseCase{"-2147483648", 2147483648U, ""},
                                            ParseCase{"$FFFFFFFF", 4294967295U, ""}),
-                         ParseCaseName);
+                         ::testing::PrintToStringParamName());
 
 TEST(ErrorText, AddsAFullStopUnlessTheMessageEndsInOneOrBelowIt) {
   EXPECT_EQ(WithFullStop("'$G' is not a valid integer value"), "'$G' is not a valid integer value.");

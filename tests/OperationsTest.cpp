@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "PanelFixture.h"
@@ -70,6 +71,9 @@ TEST_P(TwoOperand, WritesTheResultRegisterOnly) {
   EXPECT_TRUE(p.sinks().errors.empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const TwoOperandCase& row, std::ostream* os) { *os << CaseName({OpName(row.op), row.a, row.b}); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, TwoOperand,
     ::testing::Values(TwoOperandCase{TwoOperandOp::Add, "FFFFFFFE", "1", 0xFFFFFFFFU, {}},
@@ -84,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoOperandCase{TwoOperandOp::Or, "F0F0", "FF00", 0xFFF0U, {}},
                       TwoOperandCase{TwoOperandOp::Xor, "F0F0", "FF00", 0xFF0U, {}},
                       TwoOperandCase{TwoOperandOp::Xor, "FFFFFFFF", "FFFFFFFF", 0U, {}}),
-    [](const ::testing::TestParamInfo<TwoOperandCase>& row) {
-      return CaseName({OpName(row.param.op), row.param.a, row.param.b});
-    });
+    ::testing::PrintToStringParamName());
 
 TEST_F(Operations, RefusalTextsJoinTheirTwoLinesWithLineFeedThenCarriageReturn) {
   EXPECT_EQ(kOverflowMessage, "Ошибка: переполнение разрядов!!!\n\rСлишком большие числа!!!");
@@ -128,24 +130,25 @@ TEST_P(Shift, ChangesOnlyItsOwnRegister) {
 
 constexpr RegisterValue kBit31 = 0x80000000U;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Shift,
-    ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
-                      ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
-                      ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
-                      ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                      ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
-                      ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
-                      ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
-                      ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
-                      ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
-                      ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
-                      ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
-                      ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}),
-    [](const ::testing::TestParamInfo<ShiftCase>& row) {
-      const ShiftCase& c = row.param;
-      return CaseName({c.reg == Register::Reg1 ? "Reg1" : "Reg2", OpName(c.op), Dec2Hex(c.before)});
-    });
+// Names the row in test names and failure messages.
+void PrintTo(const ShiftCase& row, std::ostream* os) {
+  *os << CaseName({row.reg == Register::Reg1 ? "Reg1" : "Reg2", OpName(row.op), Dec2Hex(row.before)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Shift,
+                         ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 1, 0},
+                                           ShiftCase{Register::Reg1, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                                           ShiftCase{Register::Reg1, ShiftOp::Rol, kBit31, 1},
+                                           ShiftCase{Register::Reg1, ShiftOp::Rol, 0x40000001U, 0x80000002U},
+                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 1, kBit31},
+                                           ShiftCase{Register::Reg1, ShiftOp::Ror, 6, 3},
+                                           ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
+                                           ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
+                                           ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
+                                           ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Operations, NamedHandlersRunTheirOperation) {
   SetRegisters("6", "3");
@@ -196,14 +199,17 @@ TEST_P(StaleMarker, DoesNotRedirectATwoOperandResult) {
   EXPECT_TRUE(p.sinks().errors.empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const StaleMarkerCase& row, std::ostream* os) {
+  *os << CaseName(row.keyField) << '_' << CaseName(std::string_view(&row.key, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, StaleMarker,
     ::testing::Values(StaleMarkerCase{FieldId::DecF, 'x'}, StaleMarkerCase{FieldId::BinF, '2'},
                       StaleMarkerCase{FieldId::DecF2, 'x'}, StaleMarkerCase{FieldId::DecFRes, '5'},
                       StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}),
-    [](const ::testing::TestParamInfo<StaleMarkerCase>& row) {
-      return CaseName(row.param.keyField) + "_" + CaseName(std::string_view(&row.param.key, 1));
-    });
+    ::testing::PrintToStringParamName());
 
 TEST_F(Operations, AKeyInAResultFieldDoesNotTouchAReg2LeftOutOfStepByAnError) {
   SetRegisters("1", "1");
