@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "PanelFixture.h"
+#include "support/CaseName.h"
 
 namespace bitvane::testing {
 namespace {
@@ -42,6 +44,11 @@ TEST_P(Typing, OverTheWholeTextBringsTheOtherTwoFieldsIntoStep) {
   EXPECT_TRUE(errors().empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const TypingCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.keys);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachBase, Typing,
     ::testing::Values(
@@ -55,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{FieldId::DecF, "010", {"1010", "010", "A"}},
         TypingCase{FieldId::BinF2, "11", {"11", "3", "3"}},
         TypingCase{FieldId::HexF2, "15", {"10101", "21", "15"}},
-        TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}));
+        TypingCase{FieldId::DecF2, "65535", {std::string(16, '1'), "65535", "FFFF"}}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, EachKeyShowsTheValueTypedSoFar) {
   F(FieldId::BinF).SelectAll();
@@ -90,6 +98,11 @@ TEST_P(RejectedKey, InsertsNothingButMarksTheFieldsPair) {
 
 constexpr char kCtrlC = 3, kCtrlV = 22, kCtrlX = 24, kCtrlZ = 26, kEnter = 13, kEscape = 27;
 
+// Names the row in test names and failure messages.
+void PrintTo(const RejectedKeyCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(std::string_view(&row.key, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FiltersAndReadOnlyFields, RejectedKey,
     ::testing::Values(RejectedKeyCase{FieldId::BinF, '2', {Base::Bin, source_field::kBinF}},
@@ -107,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Result fields are read-only and run the Reg 2 filters.
                       RejectedKeyCase{FieldId::BinFRes, '1', {Base::Bin, source_field::kBinF2}},
                       RejectedKeyCase{FieldId::HexFRes, 'A', {Base::Hex, source_field::kHexF2}},
-                      RejectedKeyCase{FieldId::DecFRes, '\b', {Base::Dec, source_field::kDecF2}}));
+                      RejectedKeyCase{FieldId::DecFRes, '\b', {Base::Dec, source_field::kDecF2}}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, AKeyBeyondTheMaximumLengthIsRefusedAndLeavesTheMarkerPending) {
   p.TypeOver(FieldId::HexF, "12345678");
@@ -148,7 +162,8 @@ TEST_P(Emptying, AfterAStaleMarkerStillEndsInStep) {
 
 INSTANTIATE_TEST_SUITE_P(EditableFields, Emptying,
                          ::testing::Values(FieldId::BinF, FieldId::DecF, FieldId::HexF, FieldId::BinF2,
-                                           FieldId::DecF2, FieldId::HexF2));
+                                           FieldId::DecF2, FieldId::HexF2),
+                         [](const ::testing::TestParamInfo<FieldId>& row) { return CaseName(row.param); });
 
 TEST_F(FieldSync, BackspaceWithNothingToDeleteChangesNothing) {
   F(FieldId::DecF).SetCaret(0);
@@ -196,17 +211,24 @@ TEST_P(Paste, OverTheWholeTextConvertsWhatTheFieldKeeps) {
   EXPECT_TRUE(errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ValidTexts, Paste,
-    ::testing::Values(
-        PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
-        PasteCase{FieldId::HexF, "123456789AB", {"10010001101000101011001111000", "305419896", "12345678"}},
-        PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
-        PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
-        PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
-        PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
-        PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
-        PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}));
+// Names the row in test names and failure messages.
+void PrintTo(const PasteCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(ValidTexts, Paste,
+                         ::testing::Values(PasteCase{FieldId::HexF, "00ff", {"11111111", "255", "00FF"}},
+                                           PasteCase{
+                                               FieldId::HexF,
+                                               "123456789AB",
+                                               {"10010001101000101011001111000", "305419896", "12345678"}},
+                                           PasteCase{FieldId::DecF, "$FF", {"11111111", "$FF", "FF"}},
+                                           PasteCase{FieldId::DecF, "-1", {k32Ones, "-1", "FFFFFFFF"}},
+                                           PasteCase{FieldId::DecF, " 7", {"111", " 7", "7"}},
+                                           PasteCase{FieldId::BinF, "1x1", {"1x1", "5", "5"}},
+                                           PasteCase{FieldId::DecF2, "0x10", {"10000", "0x10", "10"}},
+                                           PasteCase{FieldId::HexF2, "abc", {"101010111100", "2748", "ABC"}}),
+                         ::testing::PrintToStringParamName());
 
 struct BadPasteCase {
   FieldId field;
@@ -233,6 +255,11 @@ TEST_P(BadPaste, ShowsOneErrorAndLeavesTheOtherFieldsAlone) {
   EXPECT_EQ(p.panel().Marker().SourceBase, Base::None);
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const BadPasteCase& row, std::ostream* os) {
+  *os << CaseName(row.field) << '_' << CaseName(row.clip);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     InvalidTexts, BadPaste,
     ::testing::Values(BadPasteCase{FieldId::HexF, "xyz", "'$XYZ' is not a valid integer value"},
@@ -241,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadPasteCase{FieldId::DecF, "7 ", "'7 ' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF, "\t7", "'\t7' is not a valid integer value"},
                       BadPasteCase{FieldId::DecF2, "4294967296",
-                                   "'4294967296' is not a valid integer value"}));
+                                   "'4294967296' is not a valid integer value"}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(FieldSync, TypingPastTheRegisterRangeIsRefusedByOneErrorAndTheValueSoFarStays) {
   p.TypeOver(FieldId::DecF, "429496729");

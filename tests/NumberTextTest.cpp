@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "NumberText.h"
+#include "support/CaseName.h"
 
 namespace bitvane {
 namespace {
+
+using testing::CaseName;
 
 const std::string k32Ones(32, '1');
 const std::string kBit31 = "1" + std::string(31, '0');
@@ -29,12 +33,16 @@ TEST_P(ToText, WritesEachBaseWithoutLeadingZeros) {
   EXPECT_EQ(Bin2Dec(c.bin), c.value);
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const ToTextCase& row, std::ostream* os) { *os << "Hex_" << row.hex; }
+
 INSTANTIATE_TEST_SUITE_P(Values, ToText,
                          ::testing::Values(ToTextCase{0, "0", "0", "0"}, ToTextCase{5, "101", "5", "5"},
                                            ToTextCase{16, "10000", "10", "16"},
                                            ToTextCase{255, "11111111", "FF", "255"},
                                            ToTextCase{2147483648U, kBit31, "80000000", "2147483648"},
-                                           ToTextCase{4294967295U, k32Ones, "FFFFFFFF", "4294967295"}));
+                                           ToTextCase{4294967295U, k32Ones, "FFFFFFFF", "4294967295"}),
+                         ::testing::PrintToStringParamName());
 
 struct BinCase {
   std::string text;
@@ -51,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, BinText,
                                            BinCase{"1" + std::string(32, '0'), 0},
                                            BinCase{"1\xC3\xA9"
                                                    "1",
-                                                   5}));  // a two-byte character is one place
+                                                   5}),  // a two-byte character is one place
+                         [](const ::testing::TestParamInfo<BinCase>& row) {
+                           return CaseName(row.param.text);
+                         });
 
 // The integer parser and its two users: nullopt means EConvertError quoting `quoted`.
 struct ParseCase {
@@ -60,7 +71,7 @@ struct ParseCase {
   std::string quoted;
 };
 
-void ExpectParse(const ParseCase& c, RegisterValue (*parse)(std::string_view), std::string_view input) {
+void ExpectParseOf(const ParseCase& c, RegisterValue (*parse)(std::string_view), std::string_view input) {
   if (c.value) {
     EXPECT_EQ(parse(input), *c.value) << "input: '" << input << "'";
     return;
@@ -72,6 +83,20 @@ void ExpectParse(const ParseCase& c, RegisterValue (*parse)(std::string_view), s
     EXPECT_EQ(std::string(e.what()), "'" + c.quoted + "' is not a valid integer value");
   }
 }
+
+// The text alone, then the same text as a view into a longer buffer whose
+// next bytes would change the result if the parser read past the view's end.
+void ExpectParse(const ParseCase& c, RegisterValue (*parse)(std::string_view), std::string_view input) {
+  ExpectParseOf(c, parse, input);
+  for (const std::string_view after : {" 1", "-1", "$1"}) {
+    const std::string buffer = std::string(input) + std::string(after);
+    SCOPED_TRACE("followed in memory by '" + std::string(after) + "'");
+    ExpectParseOf(c, parse, std::string_view(buffer).substr(0, input.size()));
+  }
+}
+
+// Names the row in test names and failure messages.
+void PrintTo(const ParseCase& row, std::ostream* os) { *os << CaseName(row.text); }
 
 class HexParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -85,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"100000000", std::nullopt, "$100000000"}, ParseCase{"G", std::nullopt, "$G"},
                       ParseCase{"", std::nullopt, "$"}, ParseCase{" FF", std::nullopt, "$ FF"},
                       ParseCase{"-1", std::nullopt, "$-1"}, ParseCase{"0x1F", std::nullopt, "$0x1F"},
-                      ParseCase{"FF ", std::nullopt, "$FF "}, ParseCase{"$1", std::nullopt, "$$1"}));
+                      ParseCase{"FF ", std::nullopt, "$FF "}, ParseCase{"$1", std::nullopt, "$$1"}),
+    ::testing::PrintToStringParamName());
 
 class DecimalParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -98,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"+4294967295", 4294967295U, ""}, ParseCase{"0000000002", 2, ""},
                       ParseCase{" 7", 7, ""}, ParseCase{"   +7", 7, ""}, ParseCase{"-1", 4294967295U, ""},
                       ParseCase{"-0", 0, ""}, ParseCase{"-2147483648", 2147483648U, ""},
-                      ParseCase{"$FF", 255, ""}, ParseCase{"0x10", 16, ""}, ParseCase{"0X10", 16, ""},
-                      ParseCase{"x10", 16, ""}, ParseCase{"X10", 16, ""}, ParseCase{"-$1", 4294967295U, ""},
-                      ParseCase{"-$FFFFFFFF", 1, ""}, ParseCase{"010", 10, ""},
-                      ParseCase{"4294967296", std::nullopt, "4294967296"},
+                      ParseCase{"$FF", 255, ""}, ParseCase{"$a", 10, ""}, ParseCase{"0x10", 16, ""},
+                      ParseCase{"0X10", 16, ""}, ParseCase{"x10", 16, ""}, ParseCase{"X10", 16, ""},
+                      ParseCase{"-$1", 4294967295U, ""}, ParseCase{"-$FFFFFFFF", 1, ""},
+                      ParseCase{"010", 10, ""}, ParseCase{"4294967296", std::nullopt, "4294967296"},
                       ParseCase{"99999999999", std::nullopt, "99999999999"},
                       ParseCase{"-2147483649", std::nullopt, "-2147483649"},
                       ParseCase{"-4294967295", std::nullopt, "-4294967295"}, ParseCase{"", std::nullopt, ""},
@@ -113,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"+-7", std::nullopt, "+-7"}, ParseCase{"1e3", std::nullopt, "1e3"},
                       ParseCase{"$100000000", std::nullopt, "$100000000"}, ParseCase{"$00000000FF", 255, ""},
                       ParseCase{"0x0x1", std::nullopt, "0x0x1"},
-                      ParseCase{"\xD0\xAF", std::nullopt, "\xD0\xAF"}));
+                      ParseCase{"\xD0\xAF", std::nullopt, "\xD0\xAF"}),
+    ::testing::PrintToStringParamName());
 
 class SignedParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -126,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SignedParse,
                          ::testing::Values(ParseCase{"2147483647", 2147483647U, ""},
                                            ParseCase{"2147483648", std::nullopt, "2147483648"},
                                            ParseCase{"-2147483648", 2147483648U, ""},
-                                           ParseCase{"$FFFFFFFF", 4294967295U, ""}));
+                                           ParseCase{"$FFFFFFFF", 4294967295U, ""}),
+                         ::testing::PrintToStringParamName());
 
 TEST(ErrorText, AddsAFullStopUnlessTheMessageEndsInOneOrBelowIt) {
   EXPECT_EQ(WithFullStop("'$G' is not a valid integer value"), "'$G' is not a valid integer value.");

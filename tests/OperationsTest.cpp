@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "PanelFixture.h"
+#include "support/CaseName.h"
 
 namespace bitvane::testing {
 namespace {
@@ -26,6 +28,27 @@ struct TwoOperandCase {
   std::optional<RegisterValue> result;  // nullopt: refused with `message`
   std::string_view message;
 };
+
+std::string OpName(TwoOperandOp op) {
+  switch (op) {
+    case TwoOperandOp::Add: return "Add";
+    case TwoOperandOp::Sub: return "Sub";
+    case TwoOperandOp::Or: return "Or";
+    case TwoOperandOp::And: return "And";
+    case TwoOperandOp::Xor: return "Xor";
+  }
+  return "Unknown";
+}
+
+std::string OpName(ShiftOp op) {
+  switch (op) {
+    case ShiftOp::Shl: return "Shl";
+    case ShiftOp::Shr: return "Shr";
+    case ShiftOp::Rol: return "Rol";
+    case ShiftOp::Ror: return "Ror";
+  }
+  return "Unknown";
+}
 
 class TwoOperand : public Operations, public ::testing::WithParamInterface<TwoOperandCase> {};
 
@@ -49,6 +72,9 @@ TEST_P(TwoOperand, WritesTheResultRegisterOnly) {
   EXPECT_TRUE(p.sinks().errors.empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const TwoOperandCase& row, std::ostream* os) { *os << CaseName({OpName(row.op), row.a, row.b}); }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, TwoOperand,
     ::testing::Values(TwoOperandCase{TwoOperandOp::Add, "FFFFFFFE", "1", 0xFFFFFFFFU, {}},
@@ -62,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoOperandCase{TwoOperandOp::And, "F0F0", "FF00", 0xF000U, {}},
                       TwoOperandCase{TwoOperandOp::Or, "F0F0", "FF00", 0xFFF0U, {}},
                       TwoOperandCase{TwoOperandOp::Xor, "F0F0", "FF00", 0xFF0U, {}},
-                      TwoOperandCase{TwoOperandOp::Xor, "FFFFFFFF", "FFFFFFFF", 0U, {}}));
+                      TwoOperandCase{TwoOperandOp::Xor, "FFFFFFFF", "FFFFFFFF", 0U, {}}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(Operations, RefusalTextsJoinTheirTwoLinesWithLineFeedThenCarriageReturn) {
   EXPECT_EQ(kOverflowMessage, "Ошибка: переполнение разрядов!!!\n\rСлишком большие числа!!!");
@@ -104,6 +131,11 @@ TEST_P(Shift, ChangesOnlyItsOwnRegister) {
 
 constexpr RegisterValue kBit31 = 0x80000000U;
 
+// Names the row in test names and failure messages.
+void PrintTo(const ShiftCase& row, std::ostream* os) {
+  *os << CaseName({row.reg == Register::Reg1 ? "Reg1" : "Reg2", OpName(row.op), Dec2Hex(row.before)});
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Shift,
                          ::testing::Values(ShiftCase{Register::Reg1, ShiftOp::Shl, kBit31, 0},
                                            ShiftCase{Register::Reg1, ShiftOp::Shl, 5, 10},
@@ -116,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Shift,
                                            ShiftCase{Register::Reg2, ShiftOp::Shl, 0xC0000000U, kBit31},
                                            ShiftCase{Register::Reg2, ShiftOp::Shr, 0xFFFFFFFFU, 0x7FFFFFFFU},
                                            ShiftCase{Register::Reg2, ShiftOp::Rol, 0xFFFFFFFFU, 0xFFFFFFFFU},
-                                           ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}));
+                                           ShiftCase{Register::Reg2, ShiftOp::Ror, 3, 0x80000001U}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Operations, NamedHandlersRunTheirOperation) {
   SetRegisters("6", "3");
@@ -167,11 +200,17 @@ TEST_P(StaleMarker, DoesNotRedirectATwoOperandResult) {
   EXPECT_TRUE(p.sinks().errors.empty());
 }
 
+// Names the row in test names and failure messages.
+void PrintTo(const StaleMarkerCase& row, std::ostream* os) {
+  *os << CaseName(row.keyField) << '_' << CaseName(std::string_view(&row.key, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, StaleMarker,
     ::testing::Values(StaleMarkerCase{FieldId::DecF, 'x'}, StaleMarkerCase{FieldId::BinF, '2'},
                       StaleMarkerCase{FieldId::DecF2, 'x'}, StaleMarkerCase{FieldId::DecFRes, '5'},
-                      StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}));
+                      StaleMarkerCase{FieldId::BinFRes, '1'}, StaleMarkerCase{FieldId::HexFRes, 'A'}),
+    ::testing::PrintToStringParamName());
 
 TEST_F(Operations, AKeyInAResultFieldDoesNotTouchAReg2LeftOutOfStepByAnError) {
   SetRegisters("1", "1");

@@ -77,9 +77,9 @@ fail() {
   exit 1
 }
 
-# -noreset: the server does not start over each time its last client leaves,
-# as it would between the probes below and the program.
-start_xvfb "$workdir" "$workdir/xvfb.log" -noreset || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+# The server never resets (start_xvfb), so the probe below leaving it does
+# not make it refuse the program.
+start_xvfb "$workdir" "$workdir/xvfb.log" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 export DISPLAY=$xvfb_display
 x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
@@ -106,10 +106,6 @@ a11y_bus() {
 }
 wait_for 30 a11y_bus || fail "the accessibility bus did not start: $(cat "$workdir/launcher.log")"
 
-start_app() {
-  env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1 &
-  app_pid=$!
-}
 find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
 main_shown() { [ -n "$(find_main)" ]; }
 shown_or_ended() { main_shown || ! kill -0 "$app_pid"; }
@@ -120,20 +116,9 @@ x_state() {
   ls -la /tmp/.X11-unix 2>&1
 }
 
-start_app
+env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1 &
+app_pid=$!
 wait_for 30 shown_or_ended
-# A program that could not reach a server that still answers is started once
-# more: the test is about what it shows on the accessibility bus, and the
-# first attempt's report stays in the test's output.
-if ! main_shown && ! kill -0 "$app_pid" 2>/dev/null &&
-  grep -q 'could not connect to display' "$workdir/app.log" && x_answers >/dev/null 2>&1; then
-  echo "NOTE: the program could not connect to the X server; starting it again" >&2
-  x_state >&2
-  sed 's/^/first app: /' "$workdir/app.log" >&2
-  wait "$app_pid" 2>/dev/null || true
-  start_app
-  wait_for 30 shown_or_ended
-fi
 main_shown || fail "the window did not appear; $(x_state)"
 win=$(find_main)
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }

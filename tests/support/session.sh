@@ -32,15 +32,22 @@ wait_for() {
   done
 }
 
+# line_written FILE: FILE holds at least one whole line (the number and the
+# newline that Xvfb writes apart).
+line_written() { [ -s "$1" ] && [ -z "$(tail -c1 "$1")" ]; }
+
 # start_xvfb WORKDIR LOG [OPTION...]: starts Xvfb, with OPTIONs added, on a
 # display it picks itself (written to WORKDIR/display), its output in LOG;
 # sets xvfb_pid, and xvfb_display (":N") once the number has come. Returns 1
 # if it has not come within 30 seconds.
+# -noreset: without it the server starts over whenever its last client
+# leaves, and a readiness probe is such a client; a program connecting while
+# the server resets is refused ("could not connect to display").
 start_xvfb() {
   local display_file=$1/display log=$2
   shift 2
-  Xvfb -displayfd 3 "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -noreset "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
   xvfb_pid=$!
-  wait_for 30 test -s "$display_file" || return 1
+  wait_for 30 line_written "$display_file" || return 1
   xvfb_display=":$(head -n1 "$display_file")"
 }

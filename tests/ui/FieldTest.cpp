@@ -210,10 +210,11 @@ void FieldTest::BackspaceAndDeleteEditAndResetEmptiedRegister() {
   QCOMPARE(w.Texts(Register::Reg2), (QStringList{"10101", "21", "15"}));
   QTest::keyClick(w->HexF2, Qt::Key_Backspace);
   QCOMPARE(w.Texts(Register::Reg2), (QStringList{"1", "1", "1"}));
-  // Delete passes no filter but is still the user's edit of that field.
+  // Delete passes no filter but is still the user's edit of that field. X11
+  // sends it with the text "\x7f", which QTest::keyClick leaves out.
   Window::TypeOver(w->HexF2, QStringLiteral("15"));
   w->HexF2->setCursorPosition(0);
-  QTest::keyClick(w->HexF2, Qt::Key_Delete);
+  QTest::sendKeyEvent(QTest::Click, w->HexF2, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
   QCOMPARE(w.Texts(Register::Reg2), (QStringList{"101", "5", "5"}));
   QTest::keyClick(w->HexF2, Qt::Key_Backspace);  // caret at the start: nothing to delete
   QCOMPARE(w->HexF2->text(), QStringLiteral("5"));

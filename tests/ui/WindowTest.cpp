@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cstdlib>
 
 #include "WindowFixture.h"
 #include "WindowLayout.h"
@@ -88,6 +89,8 @@ void WindowTest::ControlsSitWhereTheLayoutPutsThem() {
   if (auto* panel = qobject_cast<QFrame*>(control); panel && !qobject_cast<QLabel*>(control)) {
     if (!qobject_cast<FieldEdit*>(control)) {
       QVERIFY(panel->frameShape() != QFrame::NoFrame);
+      QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+      QCOMPARE(panel->lineWidth(), 1);
       QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
     }
   }
@@ -107,8 +110,22 @@ void WindowTest::WindowIsFixedSizeWithoutMaximise() {
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
   QCOMPARE(w->palette().color(QPalette::Window), w->palette().color(QPalette::Button));
   const QRect screen = w->screen()->availableGeometry();
-  // Centred up to the frame the platform adds around the client area.
-  QVERIFY((w->geometry().center() - screen.center()).manhattanLength() <= 30);
+  // Centred up to the frame the platform adds around the client area: the
+  // frame's centre is off the screen's by at most half of what the frame adds
+  // in each direction, plus a pixel of rounding.
+  const QRect frame = w->frameGeometry();
+  const QSize added = frame.size() - w->size();
+  const QPoint off = frame.center() - screen.center();
+  QVERIFY2(std::abs(off.x()) <= added.width() / 2 + 1 && std::abs(off.y()) <= added.height() / 2 + 1,
+           qPrintable(QStringLiteral("frame %1,%2 %3x%4 is off the centre of the screen %5x%6 by %7,%8")
+                          .arg(frame.x())
+                          .arg(frame.y())
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(screen.width())
+                          .arg(screen.height())
+                          .arg(off.x())
+                          .arg(off.y())));
 }
 
 void WindowTest::WindowUsesSmallSansSerifFont() {
