@@ -13,53 +13,22 @@ app=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/session.sh"
+source "$here/../support/accessibility.sh"
 mkdir -p "$out"
 rm -f "$out"/atspi-*.png
 
 launcher=/usr/libexec/at-spi-bus-launcher
-require_tools Xvfb xdotool dbus-daemon import python3 "$launcher"
-# Debian's python3-pyatspi lives in the system interpreter, which another
-# python3 earlier on the PATH may not see.
-py=
-for candidate in /usr/bin/python3 python3; do
-  "$candidate" -c 'import pyatspi' 2>/dev/null && { py=$candidate; break; }
-done
-[ -n "$py" ] || skip_without python3-pyatspi
+require_tools Xvfb xdotool dbus-daemon dbus-send import python3 "$launcher"
+py=$(system_python_with_pyatspi) || skip_without python3-pyatspi
 
 workdir=$(mktemp -d)
-# Every process started here but the X server (stopped by its pid), and
-# whatever those start, inherits the marker; this shell does not carry it.
-marker="BITVANE_ATSPI_RUN=$$-$RANDOM-$RANDOM"
 xvfb_pid=
 app_pid=
 bus_pid=
-# marked_pids: the processes that carry this run's marker.
-marked_pids() {
-  local environ pid
-  for environ in /proc/[0-9]*/environ; do
-    pid=${environ#/proc/}
-    pid=${pid%/environ}
-    grep -qzx "$marker" "$environ" 2>/dev/null && echo "$pid"
-  done
-  return 0
-}
-stop() {
-  [ $# -gt 0 ] || return 0
-  kill "$@" 2>/dev/null || true
-  local deadline=$((SECONDS + 5)) pid alive
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive=
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ -z "$alive" ] && return 0
-    sleep 0.1
-  done
-  kill -KILL "$@" 2>/dev/null || true
-}
 cleanup() {
   set +e
   [ -n "$app_pid" ] && stop "$app_pid"
-  # shellcheck disable=SC2046 # one pid a word
-  stop $(marked_pids)
+  stop_marked
   [ -n "$bus_pid" ] && stop "$bus_pid"
   [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   wait 2>/dev/null
@@ -89,22 +58,10 @@ export XDG_CONFIG_HOME=$workdir/config
 export XDG_DATA_HOME=$workdir/data
 export NO_AT_BRIDGE=0
 
-# A private session bus: nothing here talks to a desktop's own.
-env "$marker" dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
-  4>"$workdir/bus.address" 5>"$workdir/bus.pid" 2>"$workdir/bus.log" ||
-  fail "no session bus: $(cat "$workdir/bus.log")"
-bus_pid=$(head -n1 "$workdir/bus.pid")
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$workdir/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
-
-# The launcher starts the accessibility bus at once; the registry daemon is
-# started on that bus when the first client asks for it.
-env "$marker" "$launcher" --launch-immediately --a11y=1 >"$workdir/launcher.log" 2>&1 &
-a11y_bus() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
-    grep -q 'unix:'
-}
-wait_for 30 a11y_bus || fail "the accessibility bus did not start: $(cat "$workdir/launcher.log")"
+# A private session bus and accessibility bus: nothing here talks to a
+# desktop's own.
+start_accessibility_buses "$workdir" ||
+  fail "the session or accessibility bus did not start: $(cat "$workdir/bus.log" "$workdir/launcher.log")"
 
 find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
 main_shown() { [ -n "$(find_main)" ]; }
@@ -136,8 +93,7 @@ app_pid=
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 
 # The buses and the registry end with their stop, and nothing is left over.
-# shellcheck disable=SC2046 # one pid a word
-stop $(marked_pids)
+stop_marked
 bus_pid=
 left=$(marked_pids)
 [ -z "$left" ] || fail "processes left behind: $(ps -o pid=,args= -p "${left//$'\n'/,}")"

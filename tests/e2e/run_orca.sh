@@ -48,7 +48,7 @@ fail() {
   exit 1
 }
 
-start_xvfb "$workdir" "$workdir/xvfb.log" -noreset || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+start_xvfb "$workdir" "$workdir/xvfb.log" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
 export DISPLAY=$xvfb_display
 x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"

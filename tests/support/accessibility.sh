@@ -8,7 +8,9 @@
 
 marker="BITVANE_A11Y_RUN=$$-$RANDOM-$RANDOM"
 
-# marked COMMAND...: runs COMMAND with the marker in its environment.
+# marked COMMAND...: runs COMMAND with the marker in its environment. Started
+# in the background, its $! is not COMMAND's pid: where that is wanted, start
+# `env "$marker" COMMAND... &` instead.
 marked() { env "$marker" "$@"; }
 
 # marked_pids: the processes that carry this run's marker.
