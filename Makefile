@@ -15,9 +15,11 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 # Time stamps in the package are SOURCE_DATE_EPOCH, by default the last
-# commit's time (packaging/CPackProjectConfig.cmake.in).
+# commit's time (packaging/CPackProjectConfig.cmake.in). cpack gives the .deb's
+# three members the modes of the files it writes them from, so it runs under
+# umask 022 whatever the caller's.
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && umask 022 && cpack -G DEB
 
 # Start-up time and memory beside a bare Qt window (see README, Performance).
 bench: build

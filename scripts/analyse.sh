@@ -58,7 +58,8 @@ export build headers out root clazy_checks clazy_product_checks
 # One source: its findings go to a file named after it; the exit status
 # says whether there were any.
 tidy_one() {
-  local log="$out/clang-tidy/$(echo "${1#"$root"/}" | tr / _).log"
+  local log
+  log="$out/clang-tidy/$(echo "${1#"$root"/}" | tr / _).log"
   clang-tidy -p "$build" --quiet --header-filter="$headers" "$1" >"$log" 2>&1 || {
     cat "$log"
     return 1
@@ -67,7 +68,8 @@ tidy_one() {
 clazy_one() {
   local checks=$clazy_product_checks
   case $1 in "$root"/tests/*) checks=$clazy_checks ;; esac
-  local log="$out/clazy/$(echo "${1#"$root"/}" | tr / _).log"
+  local log
+  log="$out/clazy/$(echo "${1#"$root"/}" | tr / _).log"
   clazy-standalone -p "$build" --checks="$checks" --header-filter="$headers" "$1" >"$log" 2>&1 || true
   if grep -qE '(warning|error):' "$log"; then
     cat "$log"
@@ -76,11 +78,14 @@ clazy_one() {
 }
 export -f tidy_one clazy_one
 
+# The functions run in a shell of their own for each source, which expands $1.
 status=0
 start=$(date +%s)
+# shellcheck disable=SC2016
 printf '%s\n' "${sources[@]}" | xargs -r -P "$jobs" -I{} bash -c 'clazy_one "$1"' _ {} || status=1
 echo "analyse.sh: clazy over ${#sources[@]} sources in $(seconds "$start") s"
 start=$(date +%s)
+# shellcheck disable=SC2016
 printf '%s\n' "${sources[@]}" | xargs -r -P "$jobs" -I{} bash -c 'tidy_one "$1"' _ {} || status=1
 echo "analyse.sh: clang-tidy over ${#sources[@]} sources in $(seconds "$start") s"
 
