@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 
-#include "FieldEdit.h"
 #include "Unit1.h"
 
 QString OperationShortcuts::Spoken(QKeyCombination key) {
@@ -49,10 +48,7 @@ const OperationShortcuts::Binding* OperationShortcuts::BindingOf(const QObject* 
   return nullptr;
 }
 
-bool OperationShortcuts::FocusInReg2() const {
-  const QWidget* focus = form_.focusWidget();
-  return focus == form_.BinF2 || focus == form_.HexF2 || focus == form_.DecF2;
-}
+bool OperationShortcuts::FocusInReg2() const { return form_.FocusedRegister() == bitvane::Register::Reg2; }
 
 // A button's own shortcut would click it only after a 100 ms animation,
 // dropping presses meanwhile, and a check box would take the focus: the click

@@ -325,15 +325,21 @@ void TForm1::Shr2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->S
 void TForm1::Rol2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Rol2ButClick()); }
 void TForm1::Ror2ButClick() { AnnounceShifted(bitvane::Register::Reg2, panel_->Ror2ButClick()); }
 
-FieldEdit* TForm1::FieldOf(bitvane::FieldId id) const {
-  return static_cast<FieldEdit*>(Fields()[static_cast<std::size_t>(id)]);
+TForm1::ShownTexts TForm1::Shown(bitvane::Register reg) const {
+  const bitvane::PanelFields fields = Fields();
+  const auto text = [&fields](bitvane::FieldId id) {
+    return static_cast<const FieldEdit*>(fields[static_cast<std::size_t>(id)])->text();
+  };
+  const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
+  return {text(f.bin), text(f.dec), text(f.hex)};
 }
 
 bitvane::Register TForm1::FocusedRegister() const {
-  for (const bitvane::Register reg : {bitvane::Register::Reg2, bitvane::Register::Res}) {
-    const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
-    const QWidget* focus = focusWidget();
-    if (focus == FieldOf(f.bin) || focus == FieldOf(f.dec) || focus == FieldOf(f.hex)) return reg;
+  const bitvane::PanelFields fields = Fields();
+  const QWidget* focus = focusWidget();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (static_cast<const FieldEdit*>(fields[i]) == focus)
+      return bitvane::SpecOf(static_cast<bitvane::FieldId>(i)).reg;
   }
   return bitvane::Register::Reg1;
 }
@@ -342,16 +348,19 @@ bitvane::Register TForm1::FocusedRegister() const {
 // ticked, in Reg 1: one phrase names both.
 void TForm1::AnnounceCombined(bool written) {
   if (!written || !Announcer::Listening()) return;
-  const bitvane::RegisterFields res = bitvane::FieldsOf(bitvane::Register::Res);
-  const QString registers =
-      CheckReg->isChecked() ? QStringLiteral("Reg Res and Reg 1") : RowName(bitvane::Register::Res);
-  Announcer::Say(*this, phrases::Written(registers, FieldOf(res.dec)->text(), FieldOf(res.hex)->text()));
+  AnnounceWritten(
+      CheckReg->isChecked() ? QStringLiteral("Reg Res and Reg 1") : RowName(bitvane::Register::Res),
+      bitvane::Register::Res);
 }
 
 void TForm1::AnnounceShifted(bitvane::Register reg, bool written) {
   if (!written || !Announcer::Listening()) return;
-  const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
-  Announcer::Say(*this, phrases::Written(RowName(reg), FieldOf(f.dec)->text(), FieldOf(f.hex)->text()));
+  AnnounceWritten(RowName(reg), reg);
+}
+
+void TForm1::AnnounceWritten(const QString& registers, bitvane::Register reg) {
+  const ShownTexts shown = Shown(reg);
+  Announcer::Say(*this, phrases::Written(registers, shown.dec, shown.hex));
 }
 
 // A focused check box is spoken by the screen reader itself; its key leaves
@@ -364,7 +373,6 @@ void TForm1::AnnounceCheckReg(bool checked) {
 void TForm1::SpeakFocusedRegister() {
   if (!Announcer::Listening()) return;
   const bitvane::Register reg = FocusedRegister();
-  const bitvane::RegisterFields f = bitvane::FieldsOf(reg);
-  Announcer::Say(*this, phrases::Register(RowName(reg), FieldOf(f.dec)->text(), FieldOf(f.hex)->text(),
-                                          FieldOf(f.bin)->text()));
+  const ShownTexts shown = Shown(reg);
+  Announcer::Say(*this, phrases::Register(RowName(reg), shown.dec, shown.hex, shown.bin));
 }

@@ -45,6 +45,8 @@ class TForm1 final : public QWidget {
   // Shows the window as the program starts: centred, active, with the focus
   // in HexF and its text selected.
   void Start();
+  // The register whose field has the focus; Reg 1 when no field has it.
+  bitvane::Register FocusedRegister() const;
 
   QLabel* Label1;
   QLabel* Label2;
@@ -108,11 +110,15 @@ class TForm1 final : public QWidget {
                                const QString& explanation, QKeyCombination key, void (TForm1::*handler)());
   QFrame* MakePanel(const char* name, QRect rect, int shape, int shadow, int lineWidth);
   bitvane::PanelFields Fields() const;
-  FieldEdit* FieldOf(bitvane::FieldId id) const;
-  bitvane::Register FocusedRegister() const;
+  // A register's three texts as its fields show them.
+  struct ShownTexts {
+    QString bin, dec, hex;
+  };
+  ShownTexts Shown(bitvane::Register reg) const;
   // After an operation: what it wrote, if it wrote and anyone is listening.
   void AnnounceCombined(bool written);
   void AnnounceShifted(bitvane::Register reg, bool written);
+  void AnnounceWritten(const QString& registers, bitvane::Register reg);
   void AnnounceCheckReg(bool checked);
 
   std::unique_ptr<bitvane::RegisterPanel> panel_;
