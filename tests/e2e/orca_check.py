@@ -97,19 +97,23 @@ class OrcaSpeech:
         self._copy.flush()
 
 
+class Spoken:
+    """What a step waits for Orca to speak: a test of one spoken text."""
+
+    def __init__(self, test, describe, announcement):
+        self.test, self.describe, self.announcement = test, describe, announcement
+
+    def __call__(self, text):
+        return self.test(text)
+
+
 def announced(phrase):
     """Orca's words for one of the program's announcements."""
-    matcher = lambda text: text == f"notification {phrase}."  # noqa: E731
-    matcher.describe = f"the announcement {phrase!r}"
-    matcher.announcement = True
-    return matcher
+    return Spoken(lambda text: text == f"notification {phrase}.", f"the announcement {phrase!r}", True)
 
 
 def saying(part):
-    matcher = lambda text: part in text  # noqa: E731
-    matcher.describe = f"speech containing {part!r}"
-    matcher.announcement = False
-    return matcher
+    return Spoken(lambda text: part in text, f"speech containing {part!r}", False)
 
 
 def key(*names):

@@ -28,21 +28,14 @@ bus_pid=
 cleanup() {
   set +e
   [ -n "$app_pid" ] && stop "$app_pid"
-  stop_marked
-  [ -n "$bus_pid" ] && stop "$bus_pid"
-  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
-  wait 2>/dev/null
-  rm -rf "$workdir"
+  end_session "$workdir"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$out/atspi-failure.png" 2>/dev/null || true
-  local log
-  for log in app xvfb launcher bus; do
-    [ -s "$workdir/$log.log" ] && sed "s/^/$log: /" "$workdir/$log.log" >&2
-  done
+  print_logs "$workdir" app xvfb launcher bus
   exit 1
 }
 

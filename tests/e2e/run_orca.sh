@@ -25,25 +25,16 @@ bus_pid=
 wm_pid=
 cleanup() {
   set +e
-  stop_marked
   [ -n "$wm_pid" ] && stop "$wm_pid"
-  [ -n "$bus_pid" ] && stop "$bus_pid"
-  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
-  wait 2>/dev/null
-  rm -rf "$workdir"
+  end_session "$workdir"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$out/orca-failure.png" 2>/dev/null || true
-  local log
-  for log in xvfb openbox launcher bus; do
-    [ -s "$workdir/$log.log" ] && sed "s/^/$log: /" "$workdir/$log.log" >&2
-  done
-  for log in app orca; do
-    [ -s "$out/$log.log" ] && sed "s/^/$log: /" "$out/$log.log" >&2
-  done
+  print_logs "$workdir" xvfb openbox launcher bus
+  print_logs "$out" app orca
   echo "Orca's whole debug output: $out/orca-debug.log" >&2
   exit 1
 }

@@ -44,6 +44,27 @@ stop_marked() {
   stop $(marked_pids)
 }
 
+# end_session WORKDIR: stops every marked process, the session bus (bus_pid)
+# and the X server (xvfb_pid), then removes WORKDIR.
+end_session() {
+  stop_marked
+  [ -n "${bus_pid:-}" ] && stop "$bus_pid"
+  [ -n "${xvfb_pid:-}" ] && stop "$xvfb_pid"
+  wait 2>/dev/null
+  rm -rf "$1"
+}
+
+# print_logs DIR NAME...: each non-empty DIR/NAME.log on standard error, its
+# lines prefixed with NAME.
+print_logs() {
+  local dir=$1 log
+  shift
+  for log in "$@"; do
+    [ -s "$dir/$log.log" ] && sed "s/^/$log: /" "$dir/$log.log" >&2
+  done
+  return 0
+}
+
 # system_python_with_pyatspi: Debian's python3-pyatspi lives in the system
 # interpreter, which another python3 earlier on the PATH may not see.
 system_python_with_pyatspi() {
