@@ -47,6 +47,9 @@ class UpperCaseValidator final : public QValidator {
 }  // namespace
 
 FieldEdit::FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent) : QLineEdit(parent) {
+  // First: with assistive technology listening, the settings below already
+  // ask for the field's interface, and the first one made is kept.
+  FieldAccessible::Install();
   setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
   setMaxLength(spec.maxLength);
   setReadOnly(spec.readOnly);
@@ -56,7 +59,6 @@ FieldEdit::FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent) : QLineEdi
   setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   setText(QStringLiteral("0"));
   connect(this, &QLineEdit::textChanged, this, &FieldEdit::OnTextChanged);
-  FieldAccessible::Install();
 }
 
 std::string FieldEdit::Text() const { return text().toStdString(); }
