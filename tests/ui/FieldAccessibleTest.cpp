@@ -9,7 +9,6 @@
 #include "WindowFixture.h"
 
 using bitvane::Base;
-using bitvane::FieldId;
 using bitvane::Register;
 using bitvane::testing::Window;
 
