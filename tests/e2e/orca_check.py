@@ -168,9 +168,10 @@ STEPS = [
     # Into fields of several digits, whose whole values are spoken; then the
     # word and line keys in a field after typing, which must leave Orca and
     # the program answering.
-    # (Orca says a run of one digit as its count.)
-    ("Tab to Reg 1 BIN", key("Tab", "Tab"), [whole_value("32 1 characters")], "Reg 1 BIN"),
-    ("Tab to Reg 1 DEC", key("Tab"), [whole_value("4294967295")], "Reg 1 DEC"),
+    # Orca says the selected text, the whole value after Tab (and a run of one
+    # digit as its count).
+    ("Tab to Reg 1 BIN", key("Tab", "Tab"), [whole_value("32 1 characters selected")], "Reg 1 BIN"),
+    ("Tab to Reg 1 DEC", key("Tab"), [whole_value("4294967295 selected")], "Reg 1 DEC"),
     ("type 12 in Reg 1 DEC", typed("12"), [], "Reg 1 DEC", ("Reg 1 HEX", "C")),
     ("Ctrl+Left in Reg 1 DEC", key("ctrl+Left"), [], "Reg 1 DEC"),
     ("Ctrl+Right in Reg 1 DEC", key("ctrl+Right"), [], "Reg 1 DEC"),
