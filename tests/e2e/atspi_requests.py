@@ -4,7 +4,8 @@
 with a short time-out on every request: every text question at the edges of
 every field (each boundary, offsets before, at and after the text), the
 character, extents, attribute and setter requests there, and a table of
-EditableText requests, as an on-screen keyboard or voice control sends them.
+EditableText requests, as an on-screen keyboard or voice control sends them,
+and ADD pressed through its action with a sum that overflows.
 Every request must be answered at once and within the text; each edit must
 leave the register's three fields as typing or pasting there would, or be
 refused with the conversion error's message box, opened after the answer;
@@ -232,6 +233,20 @@ def send_edits(app, by_name):
         check(now == expected, f"{what}: the register reads {now!r}, expected {expected!r}")
 
 
+OVERFLOW = "Ошибка: переполнение разрядов!!!\nСлишком большие числа!!!"
+
+
+def refused_press_answers_first(app, by_name):
+    """ADD pressed through its action with a sum over 32 bits: the request is
+    answered, then the overflow message opens."""
+    ask("Reg 1 HEX: set FFFFFFFF", lambda: by_name["Reg 1 HEX"].queryEditableText().setTextContents("FFFFFFFF"))
+    ask("Reg 2 HEX: set 1", lambda: by_name["Reg 2 HEX"].queryEditableText().setTextContents("1"))
+    result = text_of(by_name["Reg Res HEX"])
+    ask("ADD: press", lambda: by_name["ADD"].queryAction().doAction(0))
+    close_message(app, OVERFLOW)
+    check(text_of(by_name["Reg Res HEX"]) == result, "ADD's refused sum changed Reg Res")
+
+
 def result_fields_take_no_edit(by_name):
     for name in REGISTERS["Reg Res"]:
         acc = by_name[name]
@@ -268,6 +283,7 @@ def main():
         for name in fields:
             ask_text_questions(name, by_name[name])
         send_edits(app, by_name)
+        refused_press_answers_first(app, by_name)
         result_fields_take_no_edit(by_name)
         for name in fields:
             ask_text_questions(name, by_name[name])
