@@ -7,19 +7,6 @@
 namespace bitvane {
 namespace {
 
-constexpr char kBackspace = 8;
-
-bool IsKeptBy(Base filter, char c) noexcept {
-  if (c == kBackspace) return true;
-  switch (filter) {
-    case Base::Bin: return c == '0' || c == '1';
-    case Base::Dec: return c >= '0' && c <= '9';
-    case Base::Hex: return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    case Base::None: break;
-  }
-  return false;
-}
-
 RegisterValue Shifted(RegisterValue v, ShiftOp op) noexcept {
   switch (op) {
     case ShiftOp::Shl: return v << 1U;
@@ -32,13 +19,25 @@ RegisterValue Shifted(RegisterValue v, ShiftOp op) noexcept {
 
 }  // namespace
 
+bool KeptByFilter(Base filter, char c) noexcept {
+  constexpr char kBackspace = 8;
+  if (c == kBackspace) return true;
+  switch (filter) {
+    case Base::Bin: return c == '0' || c == '1';
+    case Base::Dec: return c >= '0' && c <= '9';
+    case Base::Hex: return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    case Base::None: break;
+  }
+  return false;
+}
+
 RegisterPanel::RegisterPanel(const PanelFields& fields, MessageSink& messages, ErrorSink& errors)
     : fields_(fields), messages_(messages), errors_(errors) {
   for (const FieldSpec& spec : kFieldTable) Field(spec.id).Connect(spec.id, *this);
 }
 
 void RegisterPanel::FilterKey(Base base, std::uint8_t sourceField, char& key) noexcept {
-  if (!IsKeptBy(base, key)) key = 0;
+  if (!KeptByFilter(base, key)) key = 0;
   marker_ = {base, sourceField};
 }
 

@@ -31,6 +31,9 @@ inline constexpr std::string_view kOverflowMessage =
 inline constexpr std::string_view kNegativeMessage =
     "Ошибка: переполнение разрядов!!!\n\rОтрицательный результат!!!";
 
+// Whether the key filter of a field of that base keeps the character c.
+bool KeptByFilter(Base filter, char c) noexcept;
+
 // The calculator's logic over its nine fields: the key filters, the source
 // marker, UpdateField and the register operations. Every entry point that an
 // event reaches catches what it raised and reports it to the error sink.

@@ -2,9 +2,18 @@
 #include "FieldEdit.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
 #include <QValidator>
+#include <algorithm>
+
+#include "Dialogs.h"
+#include "EditGate.h"
+#include "FieldAccessible.h"
 
 namespace {
 
@@ -38,6 +47,9 @@ class UpperCaseValidator final : public QValidator {
 }  // namespace
 
 FieldEdit::FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent) : QLineEdit(parent) {
+  // First: with assistive technology listening, the settings below already
+  // ask for the field's interface, and the first one made is kept.
+  FieldAccessible::Install();
   setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
   setMaxLength(spec.maxLength);
   setReadOnly(spec.readOnly);
@@ -112,6 +124,62 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
   }
   // The filters only keep or drop, so a kept character is the event's own.
   QLineEdit::keyPressEvent(event);
+}
+
+bool FieldEdit::EditFromOutside(int start, int end, const QString& text) {
+  const QString current = this->text();
+  if (isReadOnly() || start < 0 || end < start || end > current.size()) return false;
+  // What the paste would leave: the text cut to the room left, as the line
+  // edit cuts it, and upper-cased by the validator.
+  QString candidate = current;
+  candidate.remove(start, end - start);
+  QString pasted = text.left(std::max<qsizetype>(0, maxLength() - candidate.size()));
+  if (const QValidator* upperCase = validator()) {
+    int pos = 0;
+    upperCase->validate(pasted, pos);
+  }
+  candidate.insert(start, pasted);
+
+  const bitvane::EditVerdict verdict = bitvane::JudgeEdit(bitvane::SpecOf(Id()), candidate.toStdString());
+  switch (verdict.kind) {
+    case bitvane::EditVerdict::Kind::Refuse: ReportRefusal(verdict.text); return false;
+    case bitvane::EditVerdict::Kind::Keep: setSelection(start, end - start); break;
+    case bitvane::EditVerdict::Kind::Convert:
+      selectAll();
+      pasted = QString::fromStdString(verdict.text);
+      break;
+  }
+  insert(pasted);
+  return true;
+}
+
+// Shown from the event loop, after the request that was refused has been
+// answered.
+void FieldEdit::ReportRefusal(const std::string& message) {
+  if (!refusals_) return;
+  QTimer::singleShot(0, this, [sink = refusals_, message] {
+    try {
+      sink->ShowError(message);
+    } catch (...) {  // a failing dialog must not take the event loop down
+    }
+  });
+}
+
+// Where the line edit paints it: the text flush right in the contents,
+// within the margin the line edit keeps on either side of its text.
+QRect FieldEdit::CharacterRect(int offset) const {
+  const QString shown = text();
+  if (offset < 0 || offset >= shown.size()) return {};
+  constexpr int kTextMargin = 2;
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  const QRect contents =
+      style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+  const QFontMetrics metrics = fontMetrics();
+  const int textLeft = contents.right() - kTextMargin - metrics.horizontalAdvance(shown);
+  const int x = textLeft + metrics.horizontalAdvance(shown.left(offset));
+  const int y = contents.y() + (contents.height() - metrics.height() + 1) / 2;
+  return {mapToGlobal(QPoint(x, y)), QSize(metrics.horizontalAdvance(shown.at(offset)), metrics.height())};
 }
 
 // Text committed by an input method is typed character by character.

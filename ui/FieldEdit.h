@@ -9,6 +9,10 @@
 #include "EditField.h"
 #include "FieldTable.h"
 
+namespace bitvane {
+class ErrorSink;
+}
+
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -34,6 +38,21 @@ class FieldEdit final : public QLineEdit, public bitvane::EditField {
   // a code no key filter keeps for any other character.
   static std::optional<char> CharacterOf(const QKeyEvent& event);
 
+  // An edit that comes from outside the keyboard (an assistive technology's
+  // request): `text` pasted over the characters [start, end), through the
+  // line edit's own paste, so that the panel converts from this field. What
+  // the key filter would not let in is converted or refused (JudgeEdit); a
+  // refusal changes nothing and its message goes to the refusal sink once
+  // the caller has returned to the event loop, so that no request waits for
+  // the dialog. Offsets outside the text and read-only fields change
+  // nothing. Returns whether the edit was made.
+  bool EditFromOutside(int start, int end, const QString& text);
+  void SetRefusalSink(bitvane::ErrorSink* sink) { refusals_ = sink; }
+
+  // Where the character at `offset` is drawn, in screen coordinates; an
+  // empty rectangle outside the text.
+  QRect CharacterRect(int offset) const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -42,5 +61,8 @@ class FieldEdit final : public QLineEdit, public bitvane::EditField {
  private:
   void OnTextChanged();
 
+  void ReportRefusal(const std::string& message);
+
   bool writing_ = false;
+  bitvane::ErrorSink* refusals_ = nullptr;
 };

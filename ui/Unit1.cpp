@@ -221,6 +221,10 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   }
 
   panel_ = std::make_unique<bitvane::RegisterPanel>(Fields(), messages, errors);
+  // An edit an assistive technology asks for and the field refuses is
+  // reported as a refused paste is.
+  for (FieldEdit* field : {BinF, HexF, DecF, BinF2, HexF2, DecF2, BinFRes, HexFRes, DecFRes})
+    field->SetRefusalSink(&errors);
   new OperationShortcuts(*this);
   connect(CheckReg, &QCheckBox::toggled, this, &TForm1::AnnounceCheckReg);
   auto* speak = new QShortcut(QKeySequence(OperationShortcuts::kSpeakRegister), this);

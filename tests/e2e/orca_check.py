@@ -116,6 +116,12 @@ def saying(part):
     return Spoken(lambda text: part in text, f"speech containing {part!r}", False)
 
 
+def whole_value(value):
+    """Speech that holds the value with no digit cut off or added."""
+    pattern = re.compile(rf"(?<![0-9A-F]){value}(?![0-9A-F])")
+    return Spoken(lambda text: pattern.search(text) is not None, f"speech with the whole value {value!r}", False)
+
+
 def key(*names):
     return lambda: subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *names],
                                   check=True, timeout=20)
@@ -159,6 +165,19 @@ STEPS = [
     ("Return closes the message", key("Return"), [saying("Reg 1 HEX")], "Reg 1 HEX"),
     ("Alt+V in Reg 1 HEX", key("alt+v"),
      [announced(f"Reg 1 = 4294967295, hex FFFFFFFF, binary {REG1_ONES}")], "Reg 1 HEX"),
+    # Into fields of several digits, whose whole values are spoken; then the
+    # word and line keys in a field after typing, which must leave Orca and
+    # the program answering.
+    # Orca says the selected text, the whole value after Tab (and a run of one
+    # digit as its count).
+    ("Tab to Reg 1 BIN", key("Tab", "Tab"), [whole_value("32 1 characters selected")], "Reg 1 BIN"),
+    ("Tab to Reg 1 DEC", key("Tab"), [whole_value("4294967295 selected")], "Reg 1 DEC"),
+    ("type 12 in Reg 1 DEC", typed("12"), [], "Reg 1 DEC", ("Reg 1 HEX", "C")),
+    ("Ctrl+Left in Reg 1 DEC", key("ctrl+Left"), [], "Reg 1 DEC"),
+    ("Ctrl+Right in Reg 1 DEC", key("ctrl+Right"), [], "Reg 1 DEC"),
+    ("Home in Reg 1 DEC", key("Home"), [], "Reg 1 DEC"),
+    ("End in Reg 1 DEC", key("End"), [], "Reg 1 DEC"),
+    ("Alt+A after the word and line keys", key("alt+a"), [announced("Reg Res = 19, hex 13")], "Reg 1 DEC"),
 ]
 
 

@@ -75,6 +75,9 @@ has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
 
 timeout 120 "$py" "$here/atspi_check.py" "$win" "$app_pid" || fail "the accessibility check failed"
+# What on-screen keyboards and voice control ask and send, each with a short
+# time-out.
+timeout 120 "$py" "$here/atspi_requests.py" "$app_pid" || fail "an accessibility request went wrong"
 import -window "$win" "$out/atspi-window.png"
 
 python3 "$here/close_window.py" "$win"
