@@ -37,21 +37,28 @@ key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 shortcut() { find "${start_menus[@]}" -iname 'Bitvane*.lnk' 2>/dev/null | head -n1; }
 
 # A run before this one that failed half-way may have left an install.
+# Each Wine step has a time limit, so that a hang names its step.
+step() {
+  echo "$1"
+  timeout 120 "${@:2}"
+}
 if [ -f "$install_dir/Uninstall.exe" ]; then
-  wine "$install_dir/Uninstall.exe" /S "_?=C:\\Program Files\\Bitvane" || true
+  step "Removing an earlier install" wine "$install_dir/Uninstall.exe" /S "_?=C:\\Program Files\\Bitvane" || true
   rm -rf "$install_dir"
 fi
 
-wine "$installer" /S || fail "the installer ended with status $?"
+step "Installing $(basename "$installer") /S" wine "$installer" /S || fail "the installer ended with status $?"
 for file in bitvane.exe Uninstall.exe LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
   platforms/qwindows.dll styles/qwindowsvistastyle.dll \
   libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll; do
   [ -f "$install_dir/$file" ] || fail "not installed: $file"
 done
-[ -n "$(shortcut)" ] || fail "no Start-menu entry"
-echo "Start-menu entry: ${shortcut#"$drive_c"/}"
+entry=$(shortcut)
+[ -n "$entry" ] || fail "no Start-menu entry"
+echo "Start-menu entry: ${entry#"$drive_c"/}"
 key_exists "$uninstall_key" || fail "no uninstall key $uninstall_key"
 
+echo "Starting the installed program"
 # The installed program, with no DLL path of the build's: the install folder
 # alone must hold what it loads.
 (
@@ -73,7 +80,7 @@ app_pid=
 
 # The uninstaller copies itself to a temporary folder, starts that copy and
 # returns at once: wait for the copy's work to show.
-wine "$install_dir/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+step "Uninstalling /S" wine "$install_dir/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
 uninstalled() { [ ! -e "$install_dir" ] && [ -z "$(shortcut)" ] && ! key_exists "$uninstall_key"; }
 wait_for 60 uninstalled || true
 [ ! -e "$install_dir" ] || fail "left behind: $(cd "$drive_c" && find "Program Files/Bitvane")"
