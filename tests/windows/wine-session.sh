@@ -42,9 +42,10 @@ start_xvfb "$session" "$session/xvfb.log" -dpi 96 || {
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
 
-# A server of an earlier run without a session shuts down within seconds.
+# A server of an earlier run without a session shuts down within seconds; a
+# persistent one left by a session that was killed keeps serving this one.
 mkdir -p "$WINEPREFIX"
-wineserver -w
+timeout 10 wineserver -w || true
 wineserver -p -f &
 server_pid=$!
 wait_for 30 wine_server_up || {
