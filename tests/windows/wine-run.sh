@@ -20,4 +20,8 @@ export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-Z:/usr/share/wine/fonts}
 for name in $(compgen -e); do
   case $name in QT_*) export "WINE$name=${!name}" ;; esac
 done
-exec wine "$@"
+# Wine's own messages are off (WINEDEBUG=-all): say at least how it ended.
+status=0
+wine "$@" || status=$?
+[ "$status" -eq 0 ] || echo "wine-run.sh: $(basename "$1") ended with status $status" >&2
+exit "$status"
