@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the Windows build's scripts: the build's own Wine prefix, made
 # once and set to Windows 10 (Qt 6 wants it; a new prefix reports Windows 7).
 # Usage: source wine.sh BUILD_DIR
@@ -50,7 +51,8 @@ wine_prefix_ready() {
 # /tmp/.wine-UID, or with Debian's Wine in the /tmp folder that the file
 # "wineserver" in the prefix names.
 wine_server_up() {
-  local dev ino dir=/tmp/.wine-$(id -u)
+  local dev ino dir
+  dir=/tmp/.wine-$(id -u)
   read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
   [ -f "$WINEPREFIX/wineserver" ] && dir=/tmp/$(cat "$WINEPREFIX/wineserver")
   [ -S "$(printf '%s/server-%x-%x/socket' "$dir" "$dev" "$ino")" ]
