@@ -6,7 +6,8 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package bench startup-gate analyse repro-check deps configure build format
+.PHONY: run test package bench startup-gate analyse repro-check deps configure build format \
+	windows windows-deps windows-configure windows-build
 
 run: build
 	./$(BUILD_DIR)/bitvane
@@ -45,6 +46,33 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+# The program cross-built for 64-bit Windows (mingw-w64) in build-windows/,
+# its tests, the end-to-end test and the installer's test run under Wine (see
+# README, Windows). The Qt for Windows: BITVANE_WINDOWS_QT=DIR, else the
+# shared one beside the project, else scripts/build-windows-qt.sh's.
+WINDOWS_BUILD_DIR ?= build-windows
+WINDOWS_CMAKE_FLAGS ?=
+ifdef BITVANE_WINDOWS_QT
+WINDOWS_CMAKE_FLAGS += -DBITVANE_WINDOWS_QT=$(BITVANE_WINDOWS_QT)
+endif
+ifdef CI
+WINDOWS_CMAKE_FLAGS += -DBITVANE_WERROR=ON
+endif
+
+windows: windows-build
+	tests/windows/wine-session.sh $(WINDOWS_BUILD_DIR) \
+	  ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j$(JOBS)
+
+windows-deps:
+	@scripts/install-windows-deps.sh
+
+windows-configure: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DBITVANE_BUILD_BENCH=OFF -DBITVANE_LINUX_DESKTOP_TESTS=OFF $(WINDOWS_CMAKE_FLAGS)
+
+windows-build: windows-configure
+	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

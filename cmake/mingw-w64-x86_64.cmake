@@ -1,0 +1,49 @@
+# SPDX-License-Identifier: MIT
+# Cross build for 64-bit Windows with Debian's mingw-w64 GCC (posix threads),
+# against a Qt built for that target. `make windows` uses it; by hand:
+#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake [-DBITVANE_WINDOWS_QT=DIR]
+#
+# The Qt for Windows is BITVANE_WINDOWS_QT (a cache variable or the
+# environment's), else the shared one beside the project
+# (../shared/windows/qt-6.4.2-mingw64), else the one that
+# scripts/build-windows-qt.sh builds into .cache/.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(BITVANE_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${BITVANE_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BITVANE_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${BITVANE_MINGW_TRIPLET}-windres)
+
+get_filename_component(bitvane_source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(NOT BITVANE_WINDOWS_QT AND DEFINED ENV{BITVANE_WINDOWS_QT})
+  set(BITVANE_WINDOWS_QT $ENV{BITVANE_WINDOWS_QT})
+endif()
+if(NOT BITVANE_WINDOWS_QT)
+  foreach(candidate ${bitvane_source_dir}/../shared/windows/qt-6.4.2-mingw64
+                    ${bitvane_source_dir}/.cache/qt-6.4.2-mingw64)
+    if(EXISTS ${candidate}/lib/cmake/Qt6/Qt6Config.cmake)
+      get_filename_component(BITVANE_WINDOWS_QT ${candidate} ABSOLUTE)
+      break()
+    endif()
+  endforeach()
+endif()
+if(NOT EXISTS "${BITVANE_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
+  message(FATAL_ERROR
+    "No Qt for Windows found (BITVANE_WINDOWS_QT='${BITVANE_WINDOWS_QT}'). Name one with "
+    "BITVANE_WINDOWS_QT=DIR, or build Qt 6.4.2 for mingw-w64 from Debian's source into "
+    ".cache/qt-6.4.2-mingw64 with scripts/build-windows-qt.sh (about 45 minutes on two cores).")
+endif()
+set(BITVANE_WINDOWS_QT ${BITVANE_WINDOWS_QT} CACHE PATH "Qt built for x86_64-w64-mingw32")
+# try_compile projects read this file again: hand them the same Qt.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES BITVANE_WINDOWS_QT)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BITVANE_MINGW_TRIPLET} ${BITVANE_WINDOWS_QT})
+set(CMAKE_PREFIX_PATH /)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# moc, uic and rcc are the host's, from Debian's Qt of the same version.
+set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, for its tools")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds Qt 6.4.2 (Core, Gui, Widgets, Test; the windows, offscreen and
+# minimal platform plugins, the Vista style, the ICO format) for 64-bit
+# Windows with Debian 12's mingw-w64 GCC, from Debian's own qt6-base source,
+# for `make windows` where no prebuilt one is at hand. About 45 minutes on two
+# cores. The result goes to .cache/qt-6.4.2-mingw64 (or DEST), where
+# cmake/mingw-w64-x86_64.cmake finds it.
+# Usage: build-windows-qt.sh [--configure-only] [DEST]
+#   --configure-only: stop once Qt's configure has run (a check of the set-up).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+configure_only=
+if [ "${1:-}" = --configure-only ]; then
+  configure_only=1
+  shift
+fi
+dest=$(realpath -m "${1:-$root/.cache/qt-6.4.2-mingw64}")
+work=$root/.cache/qt-build
+version=6.4.2
+patch_file=$root/packaging/windows/qt6-base-6.4.2-windows-plugin.patch
+jobs=${JOBS:-$(nproc)}
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+
+# The source package needs a deb-src line for bookworm.
+if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
+  echo "Adding Debian 12's source packages to apt (/etc/apt/sources.list.d/bitvane-deb-src.sources)"
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    "${sudo[@]}" tee /etc/apt/sources.list.d/bitvane-deb-src.sources >/dev/null
+  "${apt[@]}" update -qq
+fi
+"${apt[@]}" install -y -qq --no-install-recommends dpkg-dev patch cmake ninja-build perl python3 \
+  g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools >/dev/null
+
+mkdir -p "$work"
+cd "$work"
+src=$(find . -maxdepth 1 -type d -name "qt6-base-$version*" | head -n1)
+if [ -z "$src" ]; then
+  apt-get source --download-only qt6-base
+  dsc=$(ls qt6-base_"$version"*.dsc | head -n1)
+  [ -n "$dsc" ] || { echo "Debian's qt6-base is not version $version" >&2; exit 1; }
+  dpkg-source --no-check -x "$dsc" qt6-base-src.tmp >/dev/null
+  patch -d qt6-base-src.tmp -p1 <"$patch_file"
+  mv qt6-base-src.tmp "qt6-base-$version"
+  src=./qt6-base-$version
+fi
+src=$(realpath "$src")
+echo "Qt source: $src (with $(basename "$patch_file"))"
+
+cat >toolchain.cmake <<'TOOLCHAIN'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+TOOLCHAIN
+
+rm -rf build
+cmake -S "$src" -B build -G Ninja --toolchain "$work/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$dest" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DBUILD_SHARED_LIBS=ON \
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+  -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+  -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF \
+  -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+if [ -n "$configure_only" ]; then
+  echo "Configured in $work/build; stopping there (--configure-only)"
+  exit 0
+fi
+cmake --build build -j"$jobs"
+rm -rf "$dest"
+cmake --install build
+
+# What only the build needed, and what names its folders.
+x86_64-w64-mingw32-strip --strip-unneeded "$dest"/bin/*.dll "$dest"/plugins/*/*.dll
+rm -rf "$dest"/lib/pkgconfig "$dest"/lib/cmake/Qt6BuildInternals "$dest"/lib/cmake/Qt6/qt.toolchain.cmake
+find "$dest" \( -name '*.prl' -o -name 'qmake*' -o -name 'qtpaths*' -o -name 'host-*' \) -prune -exec rm -rf {} +
+rm -f "$dest"/bin/qt-cmake* "$dest"/bin/qt-configure-module* "$dest"/libexec/qt-cmake-* 2>/dev/null || true
+echo "Qt $version for Windows in $dest: make windows finds it there, or pass BITVANE_WINDOWS_QT=$dest"

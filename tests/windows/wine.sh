@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# Sourced by the Windows build's scripts: the build's own Wine prefix, made
+# once and set to Windows 10 (Qt 6 wants it; a new prefix reports Windows 7).
+# Usage: source wine.sh BUILD_DIR
+
+wine_build=$1
+if [ ! -f "$wine_build/wine-env.sh" ]; then
+  echo "FAIL: $wine_build/wine-env.sh is missing: configure the Windows build first (make windows)" >&2
+  exit 1
+fi
+# shellcheck source=/dev/null
+source "$wine_build/wine-env.sh"
+
+# wine_require_tools TOOL...: fails (in CI) or skips the test for a missing tool.
+wine_require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null && continue
+    if [ -n "${CI:-}" ]; then
+      echo "FAIL: $tool is not installed (scripts/install-windows-deps.sh installs it)" >&2
+      exit 1
+    fi
+    echo "SKIP: $tool is not installed"
+    exit 77
+  done
+}
+
+# wine_prefix_ready: the prefix exists and reports Windows 10. The first
+# caller makes it; callers running in parallel wait for it on a lock.
+wine_prefix_ready() {
+  local done_mark=$WINEPREFIX/.windows-10
+  [ -f "$done_mark" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    [ -f "$done_mark" ] && exit 0
+    {
+      wine wineboot --init &&
+        wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f
+    } >"$wine_build/wine-prefix.log" 2>&1 || {
+      echo "FAIL: making the Wine prefix $WINEPREFIX:" >&2
+      cat "$wine_build/wine-prefix.log" >&2
+      exit 1
+    }
+    touch "$done_mark"
+  ) 9>"$wine_build/wine-prefix.lock"
+}
+
+# wine_server_up: the prefix's wineserver listens. Its socket is in
+# /tmp/.wine-UID, or with Debian's Wine in the /tmp folder that the file
+# "wineserver" in the prefix names.
+wine_server_up() {
+  local dev ino dir
+  dir=/tmp/.wine-$(id -u)
+  read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
+  [ -f "$WINEPREFIX/wineserver" ] && dir=/tmp/$(cat "$WINEPREFIX/wineserver")
+  [ -S "$(printf '%s/server-%x-%x/socket' "$dir" "$dev" "$ino")" ]
+}
