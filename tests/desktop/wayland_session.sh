@@ -66,10 +66,21 @@ app_view() {
 }
 app_mapped() { [ -n "$(app_view)" ]; }
 
-# last_request NAME: the arguments of the last xdg_toplevel or xdg_surface
-# request NAME the program sent, e.g. "742, 149".
+# requests NAME: every xdg_toplevel or xdg_surface request NAME the program
+# sent, as its protocol log shows them. libwayland names the objects
+# "xdg_toplevel@15" up to 1.22 and "xdg_toplevel#15" from 1.23.
+requests() {
+  grep -E -- "-> xdg_(toplevel|surface)[@#][0-9]+\.$1\(" "$out/bitvane.log" || true
+}
+sent() { requests "$1" | wc -l; }
+
+# last_request NAME: the arguments of the last such request, e.g. "742, 149";
+# fails, saying so, when the program has sent none.
 last_request() {
-  grep -E -- "-> xdg_(toplevel|surface)@[0-9]+\.$1\(" "$out/bitvane.log" | tail -n1 | sed -E 's/.*\((.*)\)$/\1/'
+  local last
+  last=$(requests "$1" | tail -n1)
+  [ -n "$last" ] || { echo "the program sent no $1 request" >&2; return 1; }
+  sed -E 's/.*\((.*)\)$/\1/' <<<"$last"
 }
 
 # screenshot NAME: the whole output through weston's screenshooter, kept in out.
