@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the Wayland tests: a private weston compositor and the program as
 # its native client, started and stopped with time limits, leaving nothing
-# behind. The caller sets `out` (where logs and screenshots stay) and `app`,
-# and has sourced tests/support/session.sh.
+# behind. The caller sets `out` (where logs and screenshots stay), `app` and
+# `qt_version` (the Qt the program is built with), and has sourced
+# tests/support/session.sh.
 
 require_tools weston weston-screenshooter weston-debug identify convert
 
@@ -81,6 +82,21 @@ last_request() {
   last=$(requests "$1" | tail -n1)
   [ -n "$last" ] || { echo "the program sent no $1 request" >&2; return 1; }
   sed -E 's/.*\((.*)\)$/\1/' <<<"$last"
+}
+
+# fixed_size GEOMETRY: the minimum and maximum size, "W, H", that a window
+# with that geometry ("X, Y, W, H") sends when it cannot be resized. From Qt
+# 6.8 that is the window geometry, as xdg-shell means it; before, the client
+# area inside the frame of Qt's decoration: 3 pixels at the sides and the
+# bottom and a 30-pixel title bar.
+fixed_size() {
+  local width height
+  IFS=', ' read -r _ _ width height <<<"$1"
+  if [ "$(printf '%s\n' "$qt_version" 6.8 | sort -V | head -n1)" = 6.8 ]; then
+    echo "$width, $height"
+  else
+    echo "$((width - 6)), $((height - 33))"
+  fi
 }
 
 # screenshot NAME: the whole output through weston's screenshooter, kept in out.
