@@ -12,18 +12,23 @@
 # left running inside, and nothing mounted there is ever visible to the host.
 # Any failing step fails the leg. Logs and the package stay in build/debian13.
 #   scripts/debian13-leg.sh [--worktree]
+#   scripts/debian13-leg.sh --enter COMMAND
 # --worktree also copies the checkout's uncommitted changes and untracked files.
-# KEEP=1 keeps both roots afterwards; JOBS sets the build's parallelism.
+# --enter runs COMMAND (by bash, in /root/bitvane) in the build root that the
+# last run kept: a failed run keeps its roots, and KEEP=1 keeps them anyway.
+# JOBS sets the build's parallelism.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
 
 worktree=
+enter_command=
 case ${1:-} in
   --worktree) worktree=1 ;;
+  --enter) enter_command=${2:?"usage: $0 --enter COMMAND"} ;;
   "") ;;
   *)
-    echo "usage: $0 [--worktree]" >&2
+    echo "usage: $0 [--worktree | --enter COMMAND]" >&2
     exit 2
     ;;
 esac
@@ -104,6 +109,14 @@ in_root() {
     bash -c "$enter" enter "$dir" "$leg/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
 }
 
+build_root=$leg/root
+bare_root=$leg/bare
+if [ -n "$enter_command" ]; then
+  [ -d "$build_root/root/bitvane" ] || { echo "debian13-leg: no build root kept in $build_root" >&2; exit 1; }
+  in_root "$build_root" "cd /root/bitvane; $enter_command"
+  exit
+fi
+
 # 1. The base root: minbase and the archive's certificates, from today.
 key="$(date -u +%F) ${sources[*]}"
 if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
@@ -124,8 +137,6 @@ fi
 
 # 2. The build root: what a user has who has just cloned the repository (git
 # and make), then the README's commands.
-build_root=$leg/root
-bare_root=$leg/bare
 step "fresh build root with a clone of $(git rev-parse --short HEAD)"
 fresh_root "$build_root"
 src=$build_root/root/bitvane
@@ -161,9 +172,10 @@ apt-get install -y -qq ./root/$1 >/dev/null
 dpkg-query -W bitvane
 command -v bitvane
 apt-get install -y -qq --no-install-recommends xvfb xdotool x11-utils >/dev/null
-Xvfb :7 -nolisten tcp -screen 0 1024x768x24 >/tmp/xvfb.log 2>&1 &
-for _ in $(seq 100); do [ -S /tmp/.X11-unix/X7 ] && break; sleep 0.1; done
-export DISPLAY=:7
+# Xvfb picks a free display: the abstract X sockets are shared with the host.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>/tmp/display >/tmp/xvfb.log 2>&1 &
+for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 /tmp/display)
 bitvane >/tmp/bitvane.log 2>&1 &
 app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Bitvane v" | head -n1) || {

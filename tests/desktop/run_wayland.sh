@@ -19,6 +19,7 @@ source "$here/wayland_session.sh"
 start_weston --backend=headless-backend.so --use-pixman --width=1024 --height=768
 start_app
 wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
 read -r view_x view_y view_w view_h <<<"$(app_view)"
 
 # The program speaks the protocol itself: its own toplevel, title and id.
@@ -58,6 +59,10 @@ wait_for 5 app_gone || fail "the program kept running five seconds after its com
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=
-[ "$rc" -lt 128 ] || fail "the program died of signal $((rc - 128))"
+# Above 128 bash's status may be a signal's number plus 128; Qt 6.8 ends with
+# 255 (exit(-1)) when the compositor has gone, which is no signal.
+if [ "$rc" -gt 128 ] && signal=$(kill -l "$rc" 2>/dev/null); then
+  fail "the program died of signal $signal"
+fi
 echo "PASS: native Wayland client, ${view_w}x${view_h} at ${view_x},${view_y}; exit code $rc once weston stopped"
 echo "      screenshot and logs in $out"

@@ -33,6 +33,7 @@ x_display=$xvfb_display
 DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700
 start_app
 wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
 read -r view_x view_y view_w view_h <<<"$(app_view)"
 geometry=$(last_request set_window_geometry) || fail "no window geometry"
 fixed=$(fixed_size "$geometry")

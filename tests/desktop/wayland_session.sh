@@ -67,6 +67,15 @@ app_view() {
 }
 app_mapped() { [ -n "$(app_view)" ]; }
 
+# shell_faded_in: weston's desktop shell has ended its fade-in at start-up
+# (weston 14 takes a second or so): until then its fade surface lies over the
+# whole output and takes the pointer from the windows under it.
+shell_faded_in() {
+  local scene
+  scene=$(WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null) &&
+    [ -n "$scene" ] && ! grep -q 'desktop shell fade surface' <<<"$scene"
+}
+
 # requests NAME: every xdg_toplevel or xdg_surface request NAME the program
 # sent, as its protocol log shows them. libwayland names the objects
 # "xdg_toplevel@15" up to 1.22 and "xdg_toplevel#15" from 1.23.

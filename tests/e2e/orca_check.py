@@ -27,7 +27,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
 # The voice follows the text: "{...}" up to Orca 43, "[{...}]" from Orca 48.
 SPOKEN_END = re.compile(r"^(.*)'\s*\[?\{.*\}\]?\s*$")
-EVENT = re.compile(r"PROCESS OBJECT EVENT (\S+)")
+# Where Orca begins and ends handling an event: "vvvvv PROCESS OBJECT EVENT
+# object:state-changed:focused vvvvv" in Orca 43, "vvvvv START PRIORITY-4
+# OBJECT EVENT OBJECT:ANNOUNCEMENT (queue size: 0) vvvvv" in Orca 48.
+EVENT_START = re.compile(r"^vvvvv .*OBJECT EVENT (\S+)")
+EVENT_END = re.compile(r"^\^\^\^\^\^ .*OBJECT EVENT ")
 ANNOUNCEMENT_EVENT = "object:announcement"
 NOTIFIED = re.compile(r"^notification (.*)\.$")
 
@@ -79,9 +83,11 @@ class OrcaSpeech:
                 line = raw.decode("utf-8", "replace").rstrip("\r")
                 self._copy.write(line + "\n")
                 if text is None:
-                    handling = EVENT.search(line)
+                    handling = EVENT_START.match(line)
                     if handling:
-                        event = handling.group(1)
+                        event = handling.group(1).lower()
+                    elif EVENT_END.match(line):
+                        event = None
                     start = SPOKEN.search(line)
                     if not start:
                         continue
