@@ -17,6 +17,7 @@
 # --enter runs COMMAND (by bash, in /root/bitvane) in the build root that the
 # last run kept: a failed run keeps its roots, and KEEP=1 keeps them anyway.
 # JOBS sets the build's parallelism.
+# shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
@@ -123,14 +124,16 @@ if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
   echo "== debian13-leg: the base root of $(date -u +%F) is current"
 else
   step "base root from $mirror $suite"
+  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
   rm -f "$base" "$base.key"
+  # mmdebstrap writes a tarball when the name ends in .tar.
   unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates \
-    "$suite" "$base.new" "${sources[@]}" >"$leg/logs/mmdebstrap.log" 2>&1 || {
+    "$suite" "$leg/base.new.tar" "${sources[@]}" >"$leg/logs/mmdebstrap.log" 2>&1 || {
     tail -n 30 "$leg/logs/mmdebstrap.log" >&2
     echo "debian13-leg: mmdebstrap failed (log: $leg/logs/mmdebstrap.log)" >&2
     exit 1
   }
-  mv "$base.new" "$base"
+  mv "$leg/base.new.tar" "$base"
   echo "$key" >"$base.key"
   step_done
 fi

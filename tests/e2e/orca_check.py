@@ -220,6 +220,7 @@ def stop(process):
 
 
 def run(app_path, out):
+    global announces_by_event
     speech = OrcaSpeech(os.path.join(out, "orca-debug.log"))
     failures = []
     orca_log = open(os.path.join(out, "orca.log"), "w")
@@ -233,7 +234,6 @@ def run(app_path, out):
         accessible = find_application("Bitvane", app.pid)
         if accessible is None:
             return [f"no application \"Bitvane\" of process {app.pid} on the accessibility bus"]
-        global announces_by_event
         qt = accessible.get_toolkit_version()
         announces_by_event = tuple(int(part) for part in qt.split(".")[:2]) >= (6, 8)
         # The window takes the focus in Reg 1 HEX, and Orca says so.
