@@ -6,7 +6,7 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package bench startup-gate analyse repro-check deps configure build format \
+.PHONY: run test package bench startup-gate analyse repro-check debian13-leg deps configure build format \
 	windows windows-deps windows-configure windows-build
 
 run: build
@@ -31,12 +31,17 @@ startup-gate: build
 	scripts/startup-gate.sh $(BUILD_DIR)
 
 # clang-tidy and clazy over every source, after a clang build with -Werror (build-clang/).
-analyse: deps
+analyse:
 	scripts/analyse.sh
 
 # Two builds of the package from two clones of HEAD must be byte-identical.
-repro-check: deps
+repro-check:
 	scripts/repro-check.sh
+
+# make test and make package of HEAD in a fresh Debian 13 root, then the
+# package installed into a bare one (scripts/debian13-leg.sh; root only).
+debian13-leg:
+	scripts/debian13-leg.sh
 
 deps:
 	@scripts/install-deps.sh

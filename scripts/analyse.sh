@@ -10,10 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build-clang}
-cxx=${ANALYSE_CXX:-clang++-14}
+cxx=${ANALYSE_CXX:-clang++}
 jobs=$(nproc)
+scripts/install-deps.sh analyse
 for tool in "$cxx" clang-tidy clazy-standalone python3; do
-  command -v "$tool" >/dev/null || { echo "analyse.sh: $tool not found (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "analyse.sh: $tool not found (scripts/install-deps.sh analyse installs it)" >&2; exit 1; }
 done
 
 # Qt's analyser: level1 and the listed checks of the higher levels and the

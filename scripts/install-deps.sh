@@ -2,6 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and testing Bitvane
 # need, and only those that are missing. Runs apt-get as root or via sudo.
+# The names are those of Debian 12 and 13 alike; clang is the release's own.
+# The slower checks that only CI runs name their extra tools as arguments:
+#   scripts/install-deps.sh [fuzz] [analyse] [repro]
 set -euo pipefail
 
 packages=(
@@ -24,15 +27,23 @@ packages=(
   weston qt6-wayland
   # packaging: the .deb and the checks of what it installs
   dpkg-dev file desktop-file-utils appstream
-  # release checks: hardening-check, lintian, and callgrind for the start-up gate
-  devscripts lintian valgrind
-  # benchmarks
-  libbenchmark-dev libxcb1-dev
-  # fuzzing (clang with libFuzzer); gcc's sanitizer runtimes come with g++
-  clang-14 libclang-rt-14-dev
-  # the analysers (scripts/analyse.sh) and the reproducibility check's diff
-  clang-tidy clazy diffoscope-minimal
+  # the packaging tests: hardening-check and lintian
+  devscripts lintian
+  # benchmarks, and callgrind for their instruction counts
+  libbenchmark-dev libxcb1-dev valgrind
 )
+for extra in "$@"; do
+  case $extra in
+    # libFuzzer comes with clang's runtime; gcc's sanitizer runtimes come with g++
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    analyse) packages+=(clang clang-tidy clazy) ;;
+    repro) packages+=(diffoscope-minimal) ;;
+    *)
+      echo "install-deps.sh: no such set of packages: $extra" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

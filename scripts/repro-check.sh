@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+scripts/install-deps.sh repro
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
@@ -59,6 +60,6 @@ echo "repro-check: the two packages differ" >&2
 if command -v diffoscope >/dev/null; then
   diffoscope --text - "$work/first.deb" "$work/second.deb" | head -n 300 >&2 || true
 else
-  echo "repro-check: install diffoscope (scripts/install-deps.sh does) to see where" >&2
+  echo "repro-check: install diffoscope (scripts/install-deps.sh repro does) to see where" >&2
 fi
 exit 1

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Only before Qt 6.8 is there a notification, and so an accessible class for it.
 namespace {
 
 // The announcer as assistive technology sees it: a notification whose name is
@@ -41,6 +42,7 @@ void Announcer::Say(QWidget& window, const QString& phrase) {
 #endif
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 Announcer& Announcer::Of(QWidget& window) {
   if (auto* existing = window.findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
   static const bool factoryInstalled = [] {
@@ -66,3 +68,4 @@ void Announcer::Show(const QString& phrase) {
   setAccessibleName(phrase);
   show();
 }
+#endif

@@ -25,6 +25,14 @@ bool IsFixed(const QWidget& window) {
          window.size() == kFixedSize;
 }
 
+// Events go on being processed until `done` holds, for up to three seconds.
+// Not QTRY_VERIFY: from Qt 6.8 that narrows its own timeout to int inside the
+// macro, which -Wconversion rejects.
+template <typename Done>
+bool Eventually(Done done) {
+  return QTest::qWaitFor(done, 3000);
+}
+
 }  // namespace
 
 class FixedSizeOnWaylandTest final : public QObject {
@@ -41,7 +49,7 @@ class FixedSizeOnWaylandTest final : public QObject {
       // What the decoration's maximise control does.
       handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
       QCOMPARE(window->maximumSize(), kUnlimited);
-      QTRY_VERIFY_WITH_TIMEOUT(handle->windowStates() == Qt::WindowNoState && IsFixed(*window), 3000);
+      QVERIFY(Eventually([&] { return handle->windowStates() == Qt::WindowNoState && IsFixed(*window); }));
       QCOMPARE(window->windowState(), Qt::WindowNoState);
     }
   }
@@ -54,7 +62,7 @@ class FixedSizeOnWaylandTest final : public QObject {
     // The request as the window sees it go out, with no answer to follow.
     emit handle->windowStateChanged(Qt::WindowMaximized);
     QCOMPARE(window->maximumSize(), kUnlimited);
-    QTRY_VERIFY_WITH_TIMEOUT(IsFixed(*window), 3000);
+    QVERIFY(Eventually([&] { return IsFixed(*window); }));
     QCOMPARE(handle->windowStates(), Qt::WindowNoState);
   }
 

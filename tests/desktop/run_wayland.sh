@@ -4,11 +4,12 @@
 # it maps its own xdg_toplevel with the window's title, application id and
 # fixed size, draws the window (screenshot kept in the output folder), keeps
 # running, and ends by itself, without a crash, when the compositor goes away.
-# Usage: run_wayland.sh PATH/TO/bitvane OUTPUT_DIR
+# Usage: run_wayland.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
 
 app=$1
 out=$2
+qt_version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/session.sh"
 mkdir -p "$out"
@@ -18,20 +19,21 @@ source "$here/wayland_session.sh"
 start_weston --backend=headless-backend.so --use-pixman --width=1024 --height=768
 start_app
 wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
 read -r view_x view_y view_w view_h <<<"$(app_view)"
 
 # The program speaks the protocol itself: its own toplevel, title and id.
 [ "$(last_request set_title)" = '"Bitvane v0.1"' ] || fail "title $(last_request set_title)"
 [ "$(last_request set_app_id)" = '"net.bitvane.Bitvane"' ] || fail "app id $(last_request set_app_id)"
-# The compositor is told the window cannot be resized, and nothing maximises it.
-[ "$(last_request set_min_size)" = "742, 149" ] || fail "minimum size $(last_request set_min_size)"
-[ "$(last_request set_max_size)" = "742, 149" ] || fail "maximum size $(last_request set_max_size)"
-! grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized' "$out/bitvane.log" || fail "the program asked to be maximised"
 # Weston shows the window's whole geometry: the client area and the frame
 # that Qt's decoration draws around it.
-geometry=$(last_request set_window_geometry)
+geometry=$(last_request set_window_geometry) || fail "no window geometry"
 [ "$geometry" = "0, 0, $view_w, $view_h" ] || fail "weston shows ${view_w}x${view_h}, window geometry ($geometry)"
-[ "$view_w" -gt 742 ] && [ "$view_h" -gt 149 ] || fail "no room for a title bar: ${view_w}x${view_h}"
+# The compositor is told the window cannot be resized, and nothing maximises it.
+fixed=$(fixed_size "$geometry")
+[ "$(last_request set_min_size)" = "$fixed" ] || fail "minimum size $(last_request set_min_size), not $fixed"
+[ "$(last_request set_max_size)" = "$fixed" ] || fail "maximum size $(last_request set_max_size), not $fixed"
+[ "$(sent set_maximized)" -eq 0 ] || fail "the program asked to be maximised"
 
 # The window has been drawn where weston put it: Qt's default face colour
 # covers most of it, and the screen as a whole is not one flat colour.
@@ -57,6 +59,10 @@ wait_for 5 app_gone || fail "the program kept running five seconds after its com
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=
-[ "$rc" -lt 128 ] || fail "the program died of signal $((rc - 128))"
+# Above 128 bash's status may be a signal's number plus 128; Qt 6.8 ends with
+# 255 (exit(-1)) when the compositor has gone, which is no signal.
+if [ "$rc" -gt 128 ] && signal=$(kill -l "$rc" 2>/dev/null); then
+  fail "the program died of signal $signal"
+fi
 echo "PASS: native Wayland client, ${view_w}x${view_h} at ${view_x},${view_y}; exit code $rc once weston stopped"
 echo "      screenshot and logs in $out"

@@ -6,11 +6,12 @@
 # back and fixes its size again, so the window ends where it was, at its fixed
 # size, and the program keeps running. Weston runs nested in its own Xvfb
 # server, so that xdotool's pointer reaches it as a real seat.
-# Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR
+# Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
 
 app=$1
 out=$2
+qt_version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/session.sh"
 mkdir -p "$out"
@@ -32,15 +33,16 @@ x_display=$xvfb_display
 DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700
 start_app
 wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
 read -r view_x view_y view_w view_h <<<"$(app_view)"
-geometry=$(last_request set_window_geometry)
+geometry=$(last_request set_window_geometry) || fail "no window geometry"
+fixed=$(fixed_size "$geometry")
 
 # Qt's decoration puts its three 18-pixel buttons 6 pixels down the 30-pixel
 # title bar, 8 pixels in from the right and 5 apart: close, maximise, minimise.
 maximise_x=$((view_x + view_w - 8 - 18 - 5 - 9))
 maximise_y=$((view_y + 6 + 9))
-sent() { grep -c -- "-> xdg_toplevel@[0-9]*\.$1(" "$out/bitvane.log" || true; }
-back() { [ "$(app_view)" = "$view_x $view_y $view_w $view_h" ] && [ "$(last_request set_max_size)" = "742, 149" ]; }
+back() { [ "$(app_view)" = "$view_x $view_y $view_w $view_h" ] && [ "$(last_request set_max_size)" = "$fixed" ]; }
 settled() { ! kill -0 "$app_pid" 2>/dev/null || back; }
 requested() { [ "$(sent set_maximized)" -ge "$1" ]; }
 # Twice: the second click must find the window as the first one did.
@@ -65,9 +67,9 @@ read -r after_x after_y after_w after_h <<<"$(app_view)"
   fail "the window went from ${view_w}x${view_h} to ${after_w}x${after_h}"
 [ "$after_x,$after_y" = "$view_x,$view_y" ] || fail "the window moved from $view_x,$view_y to $after_x,$after_y"
 # The compositor is told the fixed size again, and the frame is the one from
-# before the click: a 742x149 client area in Qt's decoration.
-[ "$(last_request set_min_size)" = "742, 149" ] || fail "minimum size $(last_request set_min_size)"
-[ "$(last_request set_max_size)" = "742, 149" ] || fail "maximum size $(last_request set_max_size)"
+# before the click.
+[ "$(last_request set_min_size)" = "$fixed" ] || fail "minimum size $(last_request set_min_size), not $fixed"
+[ "$(last_request set_max_size)" = "$fixed" ] || fail "maximum size $(last_request set_max_size), not $fixed"
 [ "$(last_request set_window_geometry)" = "$geometry" ] ||
   fail "window geometry $(last_request set_window_geometry), was $geometry"
 # What is on the screen is the window at its place, drawn in its face colour.

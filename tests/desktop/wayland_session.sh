@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the Wayland tests: a private weston compositor and the program as
 # its native client, started and stopped with time limits, leaving nothing
-# behind. The caller sets `out` (where logs and screenshots stay) and `app`,
-# and has sourced tests/support/session.sh.
+# behind. The caller sets `out` (where logs and screenshots stay), `app` and
+# `qt_version` (the Qt the program is built with), and has sourced
+# tests/support/session.sh.
 
 require_tools weston weston-screenshooter weston-debug identify convert
 
@@ -66,10 +67,45 @@ app_view() {
 }
 app_mapped() { [ -n "$(app_view)" ]; }
 
-# last_request NAME: the arguments of the last xdg_toplevel or xdg_surface
-# request NAME the program sent, e.g. "742, 149".
+# shell_faded_in: weston's desktop shell has ended its fade-in at start-up
+# (weston 14 takes a second or so): until then its fade surface lies over the
+# whole output and takes the pointer from the windows under it.
+shell_faded_in() {
+  local scene
+  scene=$(WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null) &&
+    [ -n "$scene" ] && ! grep -q 'desktop shell fade surface' <<<"$scene"
+}
+
+# requests NAME: every xdg_toplevel or xdg_surface request NAME the program
+# sent, as its protocol log shows them. libwayland names the objects
+# "xdg_toplevel@15" up to 1.22 and "xdg_toplevel#15" from 1.23.
+requests() {
+  grep -E -- "-> xdg_(toplevel|surface)[@#][0-9]+\.$1\(" "$out/bitvane.log" || true
+}
+sent() { requests "$1" | wc -l; }
+
+# last_request NAME: the arguments of the last such request, e.g. "742, 149";
+# fails, saying so, when the program has sent none.
 last_request() {
-  grep -E -- "-> xdg_(toplevel|surface)@[0-9]+\.$1\(" "$out/bitvane.log" | tail -n1 | sed -E 's/.*\((.*)\)$/\1/'
+  local last
+  last=$(requests "$1" | tail -n1)
+  [ -n "$last" ] || { echo "the program sent no $1 request" >&2; return 1; }
+  sed -E 's/.*\((.*)\)$/\1/' <<<"$last"
+}
+
+# fixed_size GEOMETRY: the minimum and maximum size, "W, H", that a window
+# with that geometry ("X, Y, W, H") sends when it cannot be resized. From Qt
+# 6.8 that is the window geometry, as xdg-shell means it; before, the client
+# area inside the frame of Qt's decoration: 3 pixels at the sides and the
+# bottom and a 30-pixel title bar.
+fixed_size() {
+  local width height
+  IFS=', ' read -r _ _ width height <<<"$1"
+  if [ "$(printf '%s\n' "$qt_version" 6.8 | sort -V | head -n1)" = 6.8 ]; then
+    echo "$width, $height"
+  else
+    echo "$((width - 6)), $((height - 33))"
+  fi
 }
 
 # screenshot NAME: the whole output through weston's screenshooter, kept in out.

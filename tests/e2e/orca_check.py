@@ -5,7 +5,9 @@ beside it: starts Orca and the program, presses real keys with xdotool and
 reads what Orca speaks from the SPEECH OUTPUT lines of its debug output, which
 comes through a pseudo-terminal so that Orca writes it line by line. After
 every step the phrases it must have caused are spoken, no other announcement
-is, and the focus is where the user left it.
+is, and the focus is where the user left it. From Qt 6.8 the program announces
+through AT-SPI's announcement event, whose phrase Orca speaks as it is; before,
+through a notification that it shows, which Orca speaks after its role.
 Usage: orca_check.py PATH/TO/bitvane OUTPUT_DIR
 (run by run_orca.sh, on its X server, session bus and accessibility bus)"""
 import os
@@ -23,8 +25,33 @@ from atspi_check import controls, eventually, find_application, states, text_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
-SPOKEN_END = re.compile(r"^(.*)'\s*\{.*\}\s*$")
-ANNOUNCED = re.compile(r"^notification (.*)\.$")
+# The voice follows the text: "{...}" up to Orca 43, "[{...}]" from Orca 48.
+SPOKEN_END = re.compile(r"^(.*)'\s*\[?\{.*\}\]?\s*$")
+# Where Orca begins and ends handling an event: "vvvvv PROCESS OBJECT EVENT
+# object:state-changed:focused vvvvv" in Orca 43, "vvvvv START PRIORITY-4
+# OBJECT EVENT OBJECT:ANNOUNCEMENT (queue size: 0) vvvvv" in Orca 48.
+EVENT_START = re.compile(r"^vvvvv .*OBJECT EVENT (\S+)")
+EVENT_END = re.compile(r"^\^\^\^\^\^ .*OBJECT EVENT ")
+ANNOUNCEMENT_EVENT = "object:announcement"
+NOTIFIED = re.compile(r"^notification (.*)\.$")
+
+
+class Said(str):
+    """A text Orca spoke, with the AT-SPI event it was handling (`event`)."""
+
+    def __new__(cls, text, event):
+        said = super().__new__(cls, text)
+        said.event = event
+        return said
+
+
+def is_announcement(text):
+    return text.event == ANNOUNCEMENT_EVENT or NOTIFIED.match(text) is not None
+
+
+# Whether the program announces through the announcement event (Qt 6.8 and
+# later), as its toolkit version on the accessibility bus tells; set by run().
+announces_by_event = False
 
 
 class OrcaSpeech:
@@ -42,6 +69,7 @@ class OrcaSpeech:
     def _read(self):
         pending = b""
         text = None  # a spoken text that goes on over more lines
+        event = None  # the event Orca is handling
         while True:
             try:
                 chunk = os.read(self._master, 65536)
@@ -55,6 +83,11 @@ class OrcaSpeech:
                 line = raw.decode("utf-8", "replace").rstrip("\r")
                 self._copy.write(line + "\n")
                 if text is None:
+                    handling = EVENT_START.match(line)
+                    if handling:
+                        event = handling.group(1).lower()
+                    elif EVENT_END.match(line):
+                        event = None
                     start = SPOKEN.search(line)
                     if not start:
                         continue
@@ -65,7 +98,7 @@ class OrcaSpeech:
                 text.append(end.group(1) if end else line)
                 if end:
                     with self._lock:
-                        self.spoken.append("\n".join(text).strip())
+                        self.spoken.append(Said("\n".join(text).strip(), event))
                     text = None
 
     def count(self):
@@ -108,8 +141,15 @@ class Spoken:
 
 
 def announced(phrase):
-    """Orca's words for one of the program's announcements."""
-    return Spoken(lambda text: text == f"notification {phrase}.", f"the announcement {phrase!r}", True)
+    """Orca's words for one of the program's announcements: the phrase itself
+    for an announcement event, after the role for a notification."""
+
+    def heard(text):
+        if announces_by_event:
+            return text.event == ANNOUNCEMENT_EVENT and text == phrase
+        return text == f"notification {phrase}."
+
+    return Spoken(heard, f"the announcement {phrase!r}", True)
 
 
 def saying(part):
@@ -199,6 +239,7 @@ def stop(process):
 
 
 def run(app_path, out):
+    global announces_by_event
     speech = OrcaSpeech(os.path.join(out, "orca-debug.log"))
     failures = []
     orca_log = open(os.path.join(out, "orca.log"), "w")
@@ -212,6 +253,8 @@ def run(app_path, out):
         accessible = find_application("Bitvane", app.pid)
         if accessible is None:
             return [f"no application \"Bitvane\" of process {app.pid} on the accessibility bus"]
+        qt = accessible.get_toolkit_version()
+        announces_by_event = tuple(int(part) for part in qt.split(".")[:2]) >= (6, 8)
         # The window takes the focus in Reg 1 HEX, and Orca says so.
         start = speech.wait_for(0, [saying("Reg 1 HEX")], 30)
         if start is None:
@@ -242,7 +285,7 @@ def run(app_path, out):
         bounds = starts + [speech.count()]
         for index, (what, _action, wanted, *_rest) in enumerate(STEPS[:len(starts)]):
             window = speech.since(bounds[index])[:bounds[index + 1] - bounds[index]]
-            said = [text for text in window if ANNOUNCED.match(text)]
+            said = [text for text in window if is_announcement(text)]
             asked = [w for w in wanted if w.announcement]
             if len(said) != len(asked) or not all(w(text) for w, text in zip(asked, said)):
                 failures.append(f"after {what}: announcements {said!r}, expected "
@@ -266,9 +309,9 @@ def run(app_path, out):
         stop(orca)
         speech.close()
         if failures:
-            print("Orca said:", file=sys.stderr)
+            print("Orca said (with the event it was handling):", file=sys.stderr)
             for text in speech.since(0):
-                print("  " + text, file=sys.stderr)
+                print(f"  {text} ({text.event})", file=sys.stderr)
 
 
 def main():

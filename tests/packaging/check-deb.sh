@@ -41,9 +41,19 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Description | wc -l)" -ge 2 ] || fail "Description has no long text"
 
 # Versioned entries are what dpkg-shlibdeps writes; a hand-written list would
-# not carry the symbol versions.
+# not carry the symbol versions. Qt's packages are the ones that hold the
+# libraries the program was linked with: their names differ between Debian
+# releases (libqt6core6 in 12, libqt6core6t64 in 13).
+qt_packages=()
+for soname in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+  library=$(ldd "$build/bitvane" | awk -v so="$soname" '$1 == so { print $3 }')
+  [ -n "$library" ] || { fail "bitvane is not linked with $soname"; continue; }
+  owner=$(dpkg-query --search "$library" 2>/dev/null | cut -d: -f1) ||
+    owner=$(dpkg-query --search "$(realpath "$library")" | cut -d: -f1)
+  qt_packages+=("$owner")
+done
 depends=$(field Depends)
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libc6 libstdc++6 "${qt_packages[@]}"; do
   [[ ", $depends" == *", $lib (>= "* ]] || fail "Depends lacks a versioned $lib: $depends"
 done
 # Qt's Wayland platform plugin, so that the window opens on a Wayland desktop
@@ -60,6 +70,9 @@ awk '$2 != "root/root" { bad = 1; print "not owned by root: " $0 } END { exit ba
 grep -Eq '^-rwxr-xr-x .* \./usr/bin/bitvane$' <<<"$listing" || fail "usr/bin/bitvane is not mode 755"
 
 dpkg-deb --extract "$deb" "$out/root"
+# A package with a Debian revision carries a Debian changelog for its version.
+entry=$(zcat "$out/root/usr/share/doc/bitvane/changelog.Debian.gz" | head -n1)
+[[ $entry == "bitvane ($version) "* ]] || fail "the Debian changelog's entry '$entry' is not for $version"
 [[ $(file -b "$out/root/usr/bin/bitvane") == *", stripped"* ]] || fail "usr/bin/bitvane is not stripped"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -34,13 +34,35 @@ class AnnouncementTest : public QObject {
 namespace {
 
 // What the window said, and whether each phrase reached assistive technology
-// as it expects it: before Qt 6.8, as the name of a notification that is shown.
+// as it expects it: from Qt 6.8 as the platform's announcement event, before
+// that as the name of a notification that is shown.
 QStringList said;
 
 void Listen(const QString& phrase) { said << phrase; }
 
 class NotificationWatch final : public QObject {
   Q_OBJECT
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+ public:
+  NotificationWatch() {
+    announced_ = &shown_;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+      if (event->type() == QAccessible::Announcement && announced_) {
+        *announced_ << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+      }
+    });
+  }
+  ~NotificationWatch() override {
+    QAccessible::installUpdateHandler(nullptr);
+    announced_ = nullptr;
+  }
+  NotificationWatch(const NotificationWatch&) = delete;
+  NotificationWatch& operator=(const NotificationWatch&) = delete;
+
+ private:
+  static inline QStringList* announced_ = nullptr;
+#endif
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -175,9 +197,7 @@ void AnnouncementTest::EachActionSaysWhatItWrote() {
     QTest::mouseClick(clicked, Qt::LeftButton);
   }
   QCOMPARE(said, expected);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   QCOMPARE(watch.shown_, expected);
-#endif
 }
 
 void AnnouncementTest::TheSamePhraseIsShownAgain() {
@@ -189,9 +209,7 @@ void AnnouncementTest::TheSamePhraseIsShownAgain() {
   Press(&*w, Keys::kOr);
   const QStringList twice(2, QStringLiteral("Reg Res = 240, hex F0"));
   QCOMPARE(said, twice);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   QCOMPARE(watch.shown_, twice);
-#endif
 }
 
 void AnnouncementTest::NothingIsMadeOrSaidWithoutAListener() {

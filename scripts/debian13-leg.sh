@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# CI's Debian 13 leg, on a Debian machine of any release, as root:
+#  1. a minimal Debian 13 root from the package archive (mmdebstrap), kept as
+#     a tarball under build/debian13 and reused while it is from today;
+#  2. a fresh copy of that root with a clone of this checkout's HEAD in it, in
+#     which a new user's `make test` (with CI=true) and `make package` run;
+#  3. a second fresh copy, bare, into which apt installs that package, pulling
+#     in Qt, and where the installed program must map its window under Xvfb.
+# Each root runs in a private mount and pid namespace: its /proc, /sys, /dev,
+# /dev/shm, /tmp and /run vanish with the namespace, together with anything
+# left running inside, and nothing mounted there is ever visible to the host.
+# Any failing step fails the leg. Logs and the package stay in build/debian13.
+#   scripts/debian13-leg.sh [--worktree]
+#   scripts/debian13-leg.sh --enter COMMAND
+# --worktree also copies the checkout's uncommitted changes and untracked files.
+# --enter runs COMMAND (by bash, in /root/bitvane) in the build root that the
+# last run kept: a failed run keeps its roots, and KEEP=1 keeps them anyway.
+# JOBS sets the build's parallelism.
+# shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$PWD
+
+worktree=
+enter_command=
+case ${1:-} in
+  --worktree) worktree=1 ;;
+  --enter) enter_command=${2:?"usage: $0 --enter COMMAND"} ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--worktree | --enter COMMAND]" >&2
+    exit 2
+    ;;
+esac
+[ "$(id -u)" -eq 0 ] || { echo "debian13-leg: run as root (it builds and enters root file systems)" >&2; exit 1; }
+
+leg=$project/build/debian13
+jobs=${JOBS:-$(nproc)}
+suite=trixie
+mirror=http://deb.debian.org/debian
+sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
+  "deb http://deb.debian.org/debian-security $suite-security main")
+base=$leg/base.tar
+mkdir -p "$leg/apt-archives/partial" "$leg/logs"
+
+seconds() { echo $(($(date +%s) - $1)); }
+leg_start=$(date +%s)
+step() {
+  step_name=$1
+  step_start=$(date +%s)
+  echo "== debian13-leg: $step_name"
+}
+step_done() { echo "== debian13-leg: $step_name done in $(seconds "$step_start") s"; }
+
+# Refuses to remove a directory that has anything mounted under it: the rm
+# would reach through into what is mounted.
+remove_root() {
+  local dir=$1
+  [ -e "$dir" ] || return 0
+  dir=$(realpath "$dir")
+  if awk -v d="$dir" '$5 == d || index($5, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+    echo "debian13-leg: something is mounted under $dir; not removing it" >&2
+    exit 1
+  fi
+  rm -rf --one-file-system "$dir"
+}
+
+# fresh_root DIR: DIR becomes a new copy of the base root.
+fresh_root() {
+  remove_root "$1"
+  mkdir -p "$1"
+  tar -C "$1" -xf "$base"
+  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+# What runs as the namespace's first process: the root's own mounts, then the
+# command inside the root with a clean environment.
+enter='set -euo pipefail
+root=$1 archives=$2
+shift 2
+mount -t proc proc "$root/proc"
+mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$root/sys"
+mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
+for node in null zero full random urandom tty; do
+  touch "$root/dev/$node"
+  mount --bind "/dev/$node" "$root/dev/$node"
+done
+mkdir "$root/dev/pts" "$root/dev/shm"
+mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$root/dev/pts"
+ln -s pts/ptmx "$root/dev/ptmx"
+ln -s /proc/self/fd "$root/dev/fd"
+ln -s /proc/self/fd/0 "$root/dev/stdin"
+ln -s /proc/self/fd/1 "$root/dev/stdout"
+ln -s /proc/self/fd/2 "$root/dev/stderr"
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
+mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
+mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
+mkdir -m 1777 "$root/run/lock"
+mount --bind "$archives" "$root/var/cache/apt/archives"
+exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"'
+
+# in_root DIR SCRIPT [ARG...]: SCRIPT run by bash inside DIR, in a namespace of
+# its own that ends, with everything in it, when SCRIPT does.
+in_root() {
+  local dir=$1 script=$2
+  shift 2
+  unshare --mount --pid --fork --propagation private --kill-child \
+    bash -c "$enter" enter "$dir" "$leg/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
+}
+
+build_root=$leg/root
+bare_root=$leg/bare
+if [ -n "$enter_command" ]; then
+  [ -d "$build_root/root/bitvane" ] || { echo "debian13-leg: no build root kept in $build_root" >&2; exit 1; }
+  in_root "$build_root" "cd /root/bitvane; $enter_command"
+  exit
+fi
+
+# 1. The base root: minbase and the archive's certificates, from today.
+key="$(date -u +%F) ${sources[*]}"
+if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
+  echo "== debian13-leg: the base root of $(date -u +%F) is current"
+else
+  step "base root from $mirror $suite"
+  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
+  rm -f "$base" "$base.key"
+  # mmdebstrap writes a tarball when the name ends in .tar.
+  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates \
+    "$suite" "$leg/base.new.tar" "${sources[@]}" >"$leg/logs/mmdebstrap.log" 2>&1 || {
+    tail -n 30 "$leg/logs/mmdebstrap.log" >&2
+    echo "debian13-leg: mmdebstrap failed (log: $leg/logs/mmdebstrap.log)" >&2
+    exit 1
+  }
+  mv "$leg/base.new.tar" "$base"
+  echo "$key" >"$base.key"
+  step_done
+fi
+
+# 2. The build root: what a user has who has just cloned the repository (git
+# and make), then the README's commands.
+step "fresh build root with a clone of $(git rev-parse --short HEAD)"
+fresh_root "$build_root"
+src=$build_root/root/bitvane
+git clone -q --no-hardlinks "$project" "$src"
+git -C "$src" checkout -q --detach "$(git rev-parse HEAD)"
+if [ -n "$worktree" ]; then
+  git diff HEAD --binary | git -C "$src" apply --allow-empty
+  git ls-files --others --exclude-standard -z | xargs -0 -r cp --parents -t "$src"
+fi
+step_done
+
+step "make test and make package in Debian 13"
+in_root "$build_root" 'apt-get update -qq
+apt-get install -y -qq --no-install-recommends git make >/dev/null
+cd /root/bitvane
+export CI=true
+make test JOBS=$1
+make package JOBS=$1' "$jobs" 2>&1 | tee "$leg/logs/make.log"
+step_done
+debs=("$src"/build/bitvane_*.deb)
+[ -f "${debs[0]}" ] || { echo "debian13-leg: make package made no .deb" >&2; exit 1; }
+deb=${debs[0]}
+cp "$deb" "$leg/"
+echo "== debian13-leg: package $(basename "$deb")"
+
+# 3. The bare root: apt installs the package and what it depends on; the tools
+# that watch the program come after, so that they bring none of its libraries.
+step "install $(basename "$deb") into a bare Debian 13 root and start it under Xvfb"
+fresh_root "$bare_root"
+cp "$deb" "$bare_root/root/"
+in_root "$bare_root" 'apt-get update -qq
+apt-get install -y -qq ./root/$1 >/dev/null
+dpkg-query -W bitvane
+command -v bitvane
+apt-get install -y -qq --no-install-recommends xvfb xdotool x11-utils >/dev/null
+# Xvfb picks a free display: the abstract X sockets are shared with the host.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>/tmp/display >/tmp/xvfb.log 2>&1 &
+for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 /tmp/display)
+bitvane >/tmp/bitvane.log 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Bitvane v" | head -n1) || {
+  cat /tmp/bitvane.log
+  exit 1
+}
+xwininfo -id "$window" | grep -E "Map State|Width|Height"
+xwininfo -id "$window" | grep -q "Map State: IsViewable"
+kill -0 "$app"
+kill "$app"
+wait "$app" || true' "$(basename "$deb")" 2>&1 | tee "$leg/logs/bare.log"
+step_done
+
+if [ -z "${KEEP:-}" ]; then
+  remove_root "$build_root"
+  remove_root "$bare_root"
+fi
+echo "PASS: debian13-leg: make test, make package and the installed program on Debian 13, in $(seconds "$leg_start") s"
