@@ -157,9 +157,15 @@ def saying(part):
 
 
 def whole_value(value):
-    """Speech that holds the value with no digit cut off or added."""
-    pattern = re.compile(rf"(?<![0-9A-F]){value}(?![0-9A-F])")
-    return Spoken(lambda text: pattern.search(text) is not None, f"speech with the whole value {value!r}", False)
+    """Orca's words for the whole value selected, no digit cut off or added:
+    the digits themselves, or, as Orca 43 says a run of one repeated digit,
+    its count and the digit ("32 1 characters")."""
+    forms = [re.escape(value)]
+    if len(value) > 1 and len(set(value)) == 1:
+        forms.append(f"{len(value)} {re.escape(value[0])} characters")
+    pattern = re.compile(rf"(?<![0-9A-F])({'|'.join(forms)}) selected")
+    return Spoken(lambda text: pattern.search(text) is not None,
+                  f"speech with the whole value {value!r} selected", False)
 
 
 def key(*names):
@@ -208,10 +214,9 @@ STEPS = [
     # Into fields of several digits, whose whole values are spoken; then the
     # word and line keys in a field after typing, which must leave Orca and
     # the program answering.
-    # Orca says the selected text, the whole value after Tab (and a run of one
-    # digit as its count).
-    ("Tab to Reg 1 BIN", key("Tab", "Tab"), [whole_value("32 1 characters selected")], "Reg 1 BIN"),
-    ("Tab to Reg 1 DEC", key("Tab"), [whole_value("4294967295 selected")], "Reg 1 DEC"),
+    # Orca says the selected text: the whole value after Tab.
+    ("Tab to Reg 1 BIN", key("Tab", "Tab"), [whole_value(REG1_ONES)], "Reg 1 BIN"),
+    ("Tab to Reg 1 DEC", key("Tab"), [whole_value("4294967295")], "Reg 1 DEC"),
     ("type 12 in Reg 1 DEC", typed("12"), [], "Reg 1 DEC", ("Reg 1 HEX", "C")),
     ("Ctrl+Left in Reg 1 DEC", key("ctrl+Left"), [], "Reg 1 DEC"),
     ("Ctrl+Right in Reg 1 DEC", key("ctrl+Right"), [], "Reg 1 DEC"),
