@@ -14,7 +14,7 @@
 #   scripts/debian13-leg.sh [--worktree]
 #   scripts/debian13-leg.sh --enter COMMAND
 # --worktree also copies the checkout's uncommitted changes and untracked files.
-# --enter runs COMMAND (by bash, in /root/bitvane) in the build root that the
+# --enter runs COMMAND (by bash, in root's home, ~/bitvane) in the build root that the
 # last run kept: a failed run keeps its roots, and KEEP=1 keeps them anyway.
 # JOBS sets the build's parallelism.
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
@@ -114,7 +114,7 @@ build_root=$leg/root
 bare_root=$leg/bare
 if [ -n "$enter_command" ]; then
   [ -d "$build_root/root/bitvane" ] || { echo "debian13-leg: no build root kept in $build_root" >&2; exit 1; }
-  in_root "$build_root" "cd /root/bitvane; $enter_command"
+  in_root "$build_root" "cd ~/bitvane; $enter_command"
   exit
 fi
 
@@ -154,7 +154,7 @@ step_done
 step "make test and make package in Debian 13"
 in_root "$build_root" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends git make >/dev/null
-cd /root/bitvane
+cd ~/bitvane
 export CI=true
 make test JOBS=$1
 make package JOBS=$1' "$jobs" 2>&1 | tee "$leg/logs/make.log"
