@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # CI's arm64 leg after `make arm64`, on a Debian machine as root: the arm64
-# package in build-arm64/ installed with apt into a bare arm64 Debian root of
-# the machine's own release, and the installed program started there under
-# emulation, on an Xvfb server of the host's, where it must map its window and
-# take digits typed into a field. Leaves a screenshot and the logs in
-# build/arm64-root/.
+# package in build-arm64/ (or the one named) installed with apt into a bare
+# arm64 Debian root of the release it was built for, and the installed
+# program started there under emulation, on an Xvfb server of the host's,
+# where it must map its window and take digits typed into a field. Leaves a
+# screenshot and the logs in build/arm64-root/.
 #   scripts/arm64-leg.sh [<arm64 .deb>]
-# The root is made by mmdebstrap --arch=arm64 (kept as build/arm64-root/base.tar
-# and made anew on another day) and runs in a private mount and pid namespace
-# as the Debian 13 leg's roots do (scripts/roots.sh). Its arm64 programs, the
-# maintainer scripts included, run through qemu-user-static, which this
-# script registers with the kernel's binfmt_misc (mounting that first if
-# need be) when it is not registered yet: a change to the machine that lasts
-# until the next boot. KEEP=1 keeps the root.
+# The root is made by mmdebstrap --arch=arm64 (kept as
+# build/arm64-root/base-<release>.tar and made anew on another day) and runs
+# in a private mount and pid namespace as the Debian 13 leg's roots do
+# (scripts/roots.sh). Its arm64 programs, the maintainer scripts included,
+# run through qemu-user-static, which this script registers with the
+# kernel's binfmt_misc (mounting that first if need be) when it is not
+# registered yet: a change to the machine that lasts until the next boot.
+# KEEP=1 keeps the root.
 # shellcheck disable=SC2016 # the scripts run inside the root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,9 +32,17 @@ source scripts/install-missing.sh
 install_missing mmdebstrap qemu-user-static binfmt-support xvfb xdotool xclip x11-utils imagemagick
 
 leg=$project/build/arm64-root
-base=$leg/base.tar
-# The release the package was built on, and so the one it is for.
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+# The release the package is for, from its Debian revision (~deb12, ~deb13).
+version=$(dpkg-deb --field "$deb" Version)
+case $version in
+  *~deb12) suite=bookworm ;;
+  *~deb13) suite=trixie ;;
+  *)
+    echo "arm64-leg: $(basename "$deb") names no Debian release this leg knows (version $version)" >&2
+    exit 1
+    ;;
+esac
+base=$leg/base-$suite.tar
 mirror=http://deb.debian.org/debian
 sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
   "deb http://deb.debian.org/debian-security $suite-security main")
