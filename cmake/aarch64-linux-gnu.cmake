@@ -30,10 +30,13 @@ if(NOT BITVANE_QEMU_AARCH64)
   message(WARNING "qemu-aarch64-static is not installed: the tests cannot run (scripts/install-arm64-deps.sh installs it)")
   set(BITVANE_QEMU_AARCH64 qemu-aarch64-static)
 endif()
-# -L: where the emulated program's absolute paths (its dynamic loader, /lib)
-# are looked up first; the multiarch libraries under /usr/lib/aarch64-linux-gnu
-# are found through the loader's own search path.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${BITVANE_QEMU_AARCH64} -L /usr/${BITVANE_CROSS_TRIPLET})
+# The arm64 dynamic loader and libc are libc6:arm64's, in the machine's own
+# multiarch directories (Qt for arm64 depends on them), where qemu finds them
+# by their usual paths. Not `-L /usr/aarch64-linux-gnu`: that would take the
+# loader from the cross compiler's libc6-arm64-cross but libc itself from
+# libc6:arm64, two builds of glibc that must not be mixed (the first thread a
+# program starts never runs).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BITVANE_QEMU_AARCH64})
 
 # Emulation runs the window tests several times slower than a native build,
 # more so on a machine busy with other builds: their time-outs, CTest's and
