@@ -49,7 +49,7 @@ five_yes() {
 
 # The .text section of $1 as raw bytes into $2.
 text_of() {
-  objcopy -O binary --only-section=.text "$1" "$2"
+  "$(target_tool objcopy)" -O binary --only-section=.text "$1" "$2"
 }
 
 # The machine the build is for, as the program's ELF header says (a cross
@@ -60,8 +60,8 @@ case $machine in
   AArch64) machine=aarch64 ;;
 esac
 
-# The objdump that disassembles the target's code.
-target_objdump() { command -v "$machine-linux-gnu-objdump" || echo objdump; }
+# The binutils tool $1 for the target's code: a cross build's own, else the machine's.
+target_tool() { command -v "$machine-linux-gnu-$1" || echo "$1"; }
 
 # branch_protection BUILD: BUILD/bitvane's property note shows BTI and PAC;
 # where the C runtime's start files lack the note, the linker cannot give
@@ -156,7 +156,8 @@ PY
   if [ "$machine" = aarch64 ]; then
     # GCC probes an arm64 stack allocation at 1 KiB above the new stack
     # pointer, page by page: "str xzr, [sp, #1024]".
-    "$(target_objdump)" -d --no-show-raw-insn "$probe" | grep -Eq 'str[[:space:]]+xzr, \[sp, #1024\]' ||
+    probe_code=$("$(target_tool objdump)" -d --no-show-raw-insn "$probe")
+    grep -Eq 'str[[:space:]]+xzr, \[sp, #1024\]' <<<"$probe_code" ||
       fail "$probe has no stack-clash probe (str xzr, [sp, #1024])"
     probe_lines=("Fortify Source functions: yes")
   fi
