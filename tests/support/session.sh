@@ -130,6 +130,15 @@ run_exit_commands() {
   wait 2>/dev/null
 }
 
+# start_program COMMAND...: starts COMMAND in the background as the program
+# under test (app_pid), stopped when the test exits if it still runs.
+start_program() {
+  "$@" &
+  app_pid=$!
+  at_exit stop_started app_pid
+}
+program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+
 # make_workdir: workdir, a new folder, removed when the test exits.
 make_workdir() {
   workdir=$(mktemp -d)

@@ -76,12 +76,3 @@ close_main() {
   app_pid=
   [ "$rc" -eq 0 ] || fail "${program_name:-the program} ended with exit code $rc"
 }
-program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-# start_program COMMAND...: starts COMMAND in the background as the program
-# under test (app_pid), stopped when the test exits if it still runs.
-start_program() {
-  "$@" &
-  app_pid=$!
-  at_exit stop_started app_pid
-}
