@@ -10,15 +10,14 @@
 # flags, holds a formatted write into a sized buffer, which _FORTIFY_SOURCE
 # must check (the window's code gives it nothing to check).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+source "$here/../support/compile_flags.sh"
+arguments 4 "check-pe-hardening.sh OBJDUMP BUILD_DIR PROGRAM.exe PROBE.exe" "$@"
 objdump=$1
-build=$2
+build=$(build_folder "$2")
 program=$3
 probe=$4
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 command -v "$objdump" >/dev/null || { echo "FAIL: $objdump is not installed" >&2; exit 1; }
 
 headers=$("$objdump" -p "$program")
@@ -47,23 +46,6 @@ grep -qE '^libssp-0\.dll __[a-z]+_chk$' <<<"$probe_imports" ||
   fail "$probe: no checked call imported from libssp-0.dll (_FORTIFY_SOURCE had no effect)"
 grep -h '^libssp' <<<"$program_imports"$'\n'"$probe_imports" | sort -u | sed 's/^/import: /'
 
-python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong <<'PY' ||
-import json, shlex, sys
-path, required = sys.argv[1], sys.argv[2:]
-entries = json.load(open(path, encoding="utf-8"))
-bad = 0
-for entry in entries:
-    words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-    missing = [flag for flag in required if flag not in words]
-    if not any(word.startswith("-O") and word not in ("-O0", "-Og") for word in words):
-        missing.append("-O (optimisation)")
-    if missing:
-        bad += 1
-        print(f"{entry['file']}: no {' '.join(missing)}", file=sys.stderr)
-print(f"{len(entries) - bad} of {len(entries)} compiles carry {' '.join(required)} and optimisation")
-sys.exit(1 if bad or not entries else 0)
-PY
-  fail "hardening flags missing from compiles"
+compiles_carry "$build" -D_FORTIFY_SOURCE=2 -fstack-protector-strong || fail "hardening flags missing from compiles"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: $program is hardened"
+passed "PASS: $program is hardened"

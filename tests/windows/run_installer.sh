@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 installer=$2
 source "$here/wine.sh" "$build"
-source "$here/../support/session.sh"
+source "$here/../support/x_session.sh"
 wine_require_tools xdotool python3
 [ -f "$installer" ] || { echo "FAIL: no installer $installer" >&2; exit 1; }
 
@@ -23,16 +23,6 @@ start_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
   "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs)
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Bitvane'
 vendor_key='HKLM\Software\The Bitvane developers\Bitvane'
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 shortcut() { find "${start_menus[@]}" -iname 'Bitvane*.lnk' 2>/dev/null | head -n1; }
 
@@ -61,22 +51,10 @@ key_exists "$uninstall_key" || fail "no uninstall key $uninstall_key"
 echo "Starting the installed program"
 # The installed program, with no DLL path of the build's: the install folder
 # alone must hold what it loads.
-(
-  unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-  cd "$install_dir"
-  exec wine bitvane.exe
-) &
-app_pid=$!
-find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
-main_shown() { [ -n "$(find_main)" ]; }
-wait_for 60 main_shown || fail "the installed program did not show its window"
-python3 "$here/../e2e/close_window.py" "$(find_main)"
-app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 30 app_gone || fail "the installed program did not end when its window closed"
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "the installed program ended with status $rc"
+program_name="the installed program"
+start_program env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM -C "$install_dir" wine bitvane.exe
+wait_for_main 60
+close_main 30
 
 # The uninstaller copies itself to a temporary folder, starts that copy and
 # returns at once: wait for the copy's work to show.

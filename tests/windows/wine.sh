@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the Windows build's scripts: the build's own Wine prefix, made
-# once and set to Windows 10 (Qt 6 wants it; a new prefix reports Windows 7).
+# once and set to Windows 10 (Qt 6 wants it; a new prefix reports Windows 7),
+# and tests/support/session.sh.
 # Usage: source wine.sh BUILD_DIR
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 wine_build=$1
 if [ ! -f "$wine_build/wine-env.sh" ]; then
   echo "FAIL: $wine_build/wine-env.sh is missing: configure the Windows build first (make windows)" >&2
@@ -12,19 +14,9 @@ fi
 # shellcheck source=/dev/null
 source "$wine_build/wine-env.sh"
 
-# wine_require_tools TOOL...: fails (in CI) or skips the test for a missing tool.
-wine_require_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    if [ -n "${CI:-}" ]; then
-      echo "FAIL: $tool is not installed (scripts/install-windows-deps.sh installs it)" >&2
-      exit 1
-    fi
-    echo "SKIP: $tool is not installed"
-    exit 77
-  done
-}
+# wine_require_tools TOOL...: require_tools, for the tools that
+# scripts/install-windows-deps.sh installs.
+wine_require_tools() { deps_script=scripts/install-windows-deps.sh require_tools "$@"; }
 
 # wine_prefix_ready: the prefix exists and reports Windows 10. The first
 # caller makes it; callers running in parallel wait for it on a lock.
