@@ -59,6 +59,7 @@ fi
 mapfile -t packages < <(scripts/install-windows-deps.sh --list)
 packages+=(git)
 key="$(date -u +%F) ${root_sources[*]} ${packages[*]}"
+root_is_fresh=
 if [ -f "$windows_tar" ] && [ "$(cat "$windows_tar.key" 2>/dev/null)" = "$key" ]; then
   echo "== $root_tag: the Windows build's root of $(date -u +%F) is current"
 else
@@ -78,12 +79,13 @@ wine --version' "${packages[@]}" >"$root_dir/logs/windows-root.log" 2>&1 || {
   tar -C "$windows_root" -cf "$windows_tar.new" .
   mv "$windows_tar.new" "$windows_tar"
   echo "$key" >"$windows_tar.key"
+  root_is_fresh=1
   step_done
 fi
 
-# 2. A fresh copy with the clone, and COMMAND in it.
+# 2. A fresh copy with the clone (the root just made is one), and COMMAND in it.
 step "fresh Windows build root with a clone of $(git rev-parse --short HEAD) and the worktree"
-fresh_root "$windows_root" "$windows_tar"
+[ -n "$root_is_fresh" ] || fresh_root "$windows_root" "$windows_tar"
 clone_into "$src" --worktree
 step_done
 
