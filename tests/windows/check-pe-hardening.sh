@@ -36,10 +36,13 @@ sections=$("$objdump" -h "$program")
 wx=$(awk '/^ *[0-9]+ / { name = $2; next } /CODE/ && !/READONLY/ { print name }' <<<"$sections")
 [ -z "$wx" ] || fail "$program: writable and executable sections: $wx"
 
-# The imports as "DLL FUNCTION" lines.
+# The imports as "DLL FUNCTION" lines. Each import is "vma hint name" (binutils
+# 2.40) or "vma ordinal hint name" with the ordinal "<none>" (binutils 2.44).
 imports() {
   "$objdump" -p "$1" | awk '/DLL Name:/ { dll = $3; next }
-    NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print dll, $3 }'
+    $1 !~ /^[0-9a-f]+$/ { next }
+    NF == 3 && $2 ~ /^[0-9a-f]+$/ { print dll, $3 }
+    NF == 4 && ($2 == "<none>" || $2 ~ /^[0-9]+$/) && $3 ~ /^[0-9a-f]+$/ { print dll, $4 }'
 }
 program_imports=$(imports "$program")
 probe_imports=$(imports "$probe")
