@@ -6,9 +6,11 @@
 # base relocations for the loader to apply), DEP (NX_COMPAT), no section both
 # writable and executable, the stack protector's __stack_chk_fail imported
 # from libssp; every compile carried -D_FORTIFY_SOURCE=2,
-# -fstack-protector-strong and optimisation. PROBE.exe, built with the same
-# flags, holds a formatted write into a sized buffer, which _FORTIFY_SOURCE
-# must check (the window's code gives it nothing to check).
+# -fstack-protector-strong, -fstack-clash-protection and optimisation.
+# PROBE.exe, built with the same flags, holds a formatted write into a sized
+# buffer, which _FORTIFY_SOURCE must check, and a stack frame of several pages,
+# which must be probed page by page (___chkstk_ms); the window's code gives
+# neither anything to check.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
@@ -33,10 +35,13 @@ sections=$("$objdump" -h "$program")
 wx=$(awk '/^ *[0-9]+ / { name = $2; next } /CODE/ && !/READONLY/ { print name }' <<<"$sections")
 [ -z "$wx" ] || fail "$program: writable and executable sections: $wx"
 
-# The imports as "DLL FUNCTION" lines.
+# The imports as "DLL FUNCTION" lines. Each import is "vma hint name" (binutils
+# 2.40) or "vma ordinal hint name" with the ordinal "<none>" (binutils 2.44).
 imports() {
   "$objdump" -p "$1" | awk '/DLL Name:/ { dll = $3; next }
-    NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print dll, $3 }'
+    $1 !~ /^[0-9a-f]+$/ { next }
+    NF == 3 && $2 ~ /^[0-9a-f]+$/ { print dll, $3 }
+    NF == 4 && ($2 == "<none>" || $2 ~ /^[0-9]+$/) && $3 ~ /^[0-9a-f]+$/ { print dll, $4 }'
 }
 program_imports=$(imports "$program")
 probe_imports=$(imports "$probe")
@@ -44,8 +49,12 @@ grep -qx 'libssp-0.dll __stack_chk_fail' <<<"$program_imports" ||
   fail "$program: __stack_chk_fail is not imported from libssp-0.dll (no stack protector)"
 grep -qE '^libssp-0\.dll __[a-z]+_chk$' <<<"$probe_imports" ||
   fail "$probe: no checked call imported from libssp-0.dll (_FORTIFY_SOURCE had no effect)"
+"$objdump" -d "$probe" | awk '/^[0-9a-f]+ <.*>:$/ { inside = /LargeFrame/; next }
+  inside && /call.*<___chkstk_ms>/ { found = 1 } END { exit !found }' ||
+  fail "$probe: its frame of several pages is not probed page by page (no call to ___chkstk_ms)"
 grep -h '^libssp' <<<"$program_imports"$'\n'"$probe_imports" | sort -u | sed 's/^/import: /'
 
-compiles_carry "$build" -D_FORTIFY_SOURCE=2 -fstack-protector-strong || fail "hardening flags missing from compiles"
+compiles_carry "$build" -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection ||
+  fail "hardening flags missing from compiles"
 
 passed "PASS: $program is hardened"

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$1
 installer=$2
 source "$here/wine.sh" "$build"
-source "$here/../support/x_session.sh"
+source "$here/../support/windows-app.sh"
 wine_require_tools xdotool python3
 [ -f "$installer" ] || { echo "FAIL: no installer $installer" >&2; exit 1; }
 
@@ -38,23 +38,14 @@ if [ -f "$install_dir/Uninstall.exe" ]; then
 fi
 
 step "Installing $(basename "$installer") /S" wine "$installer" /S || fail "the installer ended with status $?"
-for file in bitvane.exe Uninstall.exe LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-  platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-  libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll; do
-  [ -f "$install_dir/$file" ] || fail "not installed: $file"
-done
+check_app_files "$install_dir" Uninstall.exe
 entry=$(shortcut)
 [ -n "$entry" ] || fail "no Start-menu entry"
 echo "Start-menu entry: ${entry#"$drive_c"/}"
 key_exists "$uninstall_key" || fail "no uninstall key $uninstall_key"
 
 echo "Starting the installed program"
-# The installed program, with no DLL path of the build's: the install folder
-# alone must hold what it loads.
-program_name="the installed program"
-start_program env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM -C "$install_dir" wine bitvane.exe
-wait_for_main 60
-close_main 30
+run_app_from "$install_dir"
 
 # The uninstaller copies itself to a temporary folder, starts that copy and
 # returns at once: wait for the copy's work to show.
