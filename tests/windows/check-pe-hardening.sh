@@ -6,7 +6,7 @@
 # base relocations for the loader to apply), DEP (NX_COMPAT), no section both
 # writable and executable, the stack protector's __stack_chk_fail imported
 # from libssp; every compile carried -D_FORTIFY_SOURCE=2,
-# -fstack-protector-strong and optimisation. PROBE.exe, built with the same
+# -fstack-protector-strong, -fstack-clash-protection and optimisation. PROBE.exe, built with the same
 # flags, holds a formatted write into a sized buffer, which _FORTIFY_SOURCE
 # must check (the window's code gives it nothing to check).
 set -euo pipefail
@@ -47,7 +47,7 @@ grep -qE '^libssp-0\.dll __[a-z]+_chk$' <<<"$probe_imports" ||
   fail "$probe: no checked call imported from libssp-0.dll (_FORTIFY_SOURCE had no effect)"
 grep -h '^libssp' <<<"$program_imports"$'\n'"$probe_imports" | sort -u | sed 's/^/import: /'
 
-python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong <<'PY' ||
+python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection <<'PY' ||
 import json, shlex, sys
 path, required = sys.argv[1], sys.argv[2:]
 entries = json.load(open(path, encoding="utf-8"))
