@@ -15,7 +15,8 @@ subscription, and its UiaRaiseNotificationEvent does nothing but write each
 call, with its text, to Wine's debug log (channel uiautomation, class fixme):
 the program runs with that channel on and the test reads the calls there.
 Wine's client answers names and control types only (help text, access key
-and keyboard-focusable come back empty), so those are left to real Windows.
+and keyboard-focusable come back empty), so those are left to real Windows;
+where the focus is it learns from the program's focus-changed events.
 Usage: uia_check.py PATH/TO/bitvane.exe PATH/TO/bitvane_uia_client.exe OUTPUT_DIR
 (run by run_uia_wine.sh in a Wine session)"""
 import os
@@ -28,7 +29,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from operation_steps import STEPS  # noqa: E402
+from operation_steps import FIRST_FOCUS, STEPS, key  # noqa: E402
 from window_close import close_and_check_exit  # noqa: E402
 from window_controls import BUTTONS, CHECK_BOX, FIELDS, LABELS  # noqa: E402
 
@@ -191,6 +192,14 @@ def focused(client):
     return name
 
 
+def start_walk(client):
+    """The focus moved away and back to where the walk begins: under Wine the
+    client learns where the focus is only from a focus-changed event."""
+    key("Tab", "shift+Tab")()
+    name = eventually(lambda: focused(client), lambda name: name == FIRST_FOCUS)
+    return [] if name == FIRST_FOCUS else [f"the focus is on {name!r}, not {FIRST_FOCUS!r}, before the walk"]
+
+
 def run_steps(client, raised):
     failures = []
     starts = []
@@ -255,6 +264,8 @@ def main():
         raised = client.notifications if client.subscribed else WineRecord(app_log_path)
         print(f"notifications read from {'the subscription' if client.subscribed else 'Wine log'}")
         failures += check_tree(client)
+        if not failures:
+            failures += start_walk(client)
         if not failures:
             failures += run_steps(client, raised)
         print("raised:", *(f"  {text}" for text in raised()), sep="\n")

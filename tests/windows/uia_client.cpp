@@ -7,10 +7,13 @@
 // Usage: bitvane_uia_client.exe TITLE
 // It waits for a visible top-level window titled TITLE, asks for it, and
 // answers commands read from its input, one a line:
-//   tree   every element of each visible top-level window titled TITLE (the
-//          main window and any message box over it), depth first, one a line:
+//   tree   every element of each visible top-level window of the program that
+//          shows that window (the window and any message box over it), depth
+//          first, one a line:
 //          "element<TAB>DEPTH<TAB>CONTROL TYPE<TAB>NAME"; depth 0 is a window
-//   focus  "focus<TAB>CONTROL TYPE<TAB>NAME" of the element with the focus
+//   focus  "focus<TAB>CONTROL TYPE<TAB>NAME" of the control with the focus:
+//          the one the last focus-changed event named, or before any event
+//          GetFocusedElement's (which under Wine 10 is a nameless pane)
 //   quit   (as the end of the input does)
 // Each answer ends with a line "done". The first line is "ready<TAB>events"
 // where the platform lets a client subscribe to notification events
@@ -21,9 +24,10 @@
 // backslash written as \t, \n, \r and \\. A failure is "error<TAB>WHAT" and
 // exit status 1.
 //
-// Wine 10 answers only an element's name and control type; help text, access
-// key and keyboard-focusable come back empty for every element, and the
-// patterns are stubs: what those say is left to a run on real Windows.
+// Wine 10 answers only an element's name and control type (help text, access
+// key, keyboard-focusable and any other property come back empty for every
+// element, its tree walkers and patterns are stubs): what those say is left to
+// a run on real Windows. It does pass focus-changed events on.
 #include <fcntl.h>
 #include <io.h>
 #include <ole2.h>
@@ -121,6 +125,7 @@ std::string ControlTypeName(CONTROLTYPEID id) {
     case UIA_ButtonControlTypeId: return "Button";
     case UIA_CheckBoxControlTypeId: return "CheckBox";
     case UIA_ComboBoxControlTypeId: return "ComboBox";
+    case UIA_CustomControlTypeId: return "Custom";
     case UIA_EditControlTypeId: return "Edit";
     case UIA_GroupControlTypeId: return "Group";
     case UIA_ImageControlTypeId: return "Image";
@@ -147,10 +152,18 @@ std::vector<std::string> Describe(IUIAutomationElement* element) {
   return fields;
 }
 
-// Receives the notifications that the program raises, on a thread of UI
-// Automation's, and writes each at once.
-class NotificationPrinter final : public IUIAutomationNotificationEventHandler {
+// An event handler: a COM object of one interface, counted, deleted on its
+// last Release. A COM interface has no virtual destructor, as its objects end
+// in Release, never through delete on the interface.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+template <typename Interface>
+class Handler : public Interface {
  public:
+  Handler() = default;
+  Handler(const Handler&) = delete;
+  Handler& operator=(const Handler&) = delete;
+
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
   ULONG STDMETHODCALLTYPE Release() override {
     const LONG left = InterlockedDecrement(&references_);
@@ -158,14 +171,27 @@ class NotificationPrinter final : public IUIAutomationNotificationEventHandler {
     return static_cast<ULONG>(left);
   }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IUIAutomationNotificationEventHandler)) {
-      *object = static_cast<IUIAutomationNotificationEventHandler*>(this);
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface)) {
+      *object = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
     }
     *object = nullptr;
     return E_NOINTERFACE;
   }
+
+ protected:
+  virtual ~Handler() = default;
+
+ private:
+  LONG references_ = 1;
+};
+#pragma GCC diagnostic pop
+
+// Receives the notifications that the program raises, on a thread of UI
+// Automation's, and writes each at once.
+class NotificationPrinter final : public Handler<IUIAutomationNotificationEventHandler> {
+ public:
   HRESULT STDMETHODCALLTYPE HandleNotificationEvent(IUIAutomationElement* /*sender*/,
                                                     NotificationKind /*kind*/,
                                                     NotificationProcessing /*processing*/, BSTR displayString,
@@ -173,69 +199,111 @@ class NotificationPrinter final : public IUIAutomationNotificationEventHandler {
     Say({"notification", Field(Utf8(displayString))});
     return S_OK;
   }
+};
+
+// Keeps the control that the last focus-changed event named: Wine's
+// GetFocusedElement answers with an element of its own, nameless, but Wine
+// passes on the program's focus-changed events. An event that names a window
+// itself, as comes when a window is activated (after a message box closes, at
+// times after the event for the control in it), says nothing about which
+// control in it has the focus, and is passed over.
+class FocusTracker final : public Handler<IUIAutomationFocusChangedEventHandler> {
+ public:
+  HRESULT STDMETHODCALLTYPE HandleFocusChangedEvent(IUIAutomationElement* sender) override {
+    CONTROLTYPEID type = 0;
+    if (sender->get_CurrentControlType(&type) < 0 || type == UIA_WindowControlTypeId) return S_OK;
+    std::vector<std::string> focused = Describe(sender);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    focused_ = std::move(focused);
+    return S_OK;
+  }
+  // "CONTROL TYPE", "NAME" of the element, or nothing before the first event.
+  std::vector<std::string> Focused() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return focused_;
+  }
 
  private:
-  ~NotificationPrinter() = default;
-  LONG references_ = 1;
+  std::mutex mutex_;
+  std::vector<std::string> focused_;
 };
 
-struct WindowSearch {
-  std::wstring title;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM search_address) {
-  auto& search = *reinterpret_cast<WindowSearch*>(search_address);
-  if (!IsWindowVisible(window)) return TRUE;
-  wchar_t text[256] = {};
-  const int length = GetWindowTextW(window, text, 256);
-  if (length >= 0 && search.title == std::wstring(text, static_cast<std::size_t>(length))) {
-    search.found.push_back(window);
-  }
-  return TRUE;
-}
-
-// The visible top-level windows titled `title`, in Windows' z-order (the
+// The visible top-level windows that `accept` takes, in Windows' z-order (the
 // topmost, such as a message box over the window, first).
-std::vector<HWND> WindowsTitled(const std::wstring& title) {
-  WindowSearch search{title, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+template <typename Accept>
+std::vector<HWND> VisibleWindows(Accept accept) {
+  struct Search {
+    Accept& accept;
+    std::vector<HWND> found;
+  } search{accept, {}};
+  EnumWindows(
+      [](HWND window, LPARAM search_address) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(search_address);
+        if (IsWindowVisible(window) && found.accept(window)) found.found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-void PrintSubtree(IUIAutomationTreeWalker* walker, IUIAutomationElement* element, int depth) {
+std::vector<HWND> WindowsTitled(const std::wstring& title) {
+  return VisibleWindows([&title](HWND window) {
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(window, text, 256);
+    return length >= 0 && title == std::wstring(text, static_cast<std::size_t>(length));
+  });
+}
+
+// The program's windows: those of the process that shows `main`.
+std::vector<HWND> WindowsOfProcess(HWND main) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(main, &process);
+  return VisibleWindows([process](HWND window) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner == process;
+  });
+}
+
+// The children through FindAll, which Wine implements (its tree walkers are
+// stubs).
+void PrintSubtree(IUIAutomationCondition* all, IUIAutomationElement* element, int depth) {
   std::vector<std::string> fields{"element", std::to_string(depth)};
   for (std::string& field : Describe(element)) fields.push_back(std::move(field));
   Say(fields);
-  Ref<IUIAutomationElement> child;
-  if (walker->GetFirstChildElement(element, child.Out()) < 0) return;
-  while (child) {
-    PrintSubtree(walker, child.Get(), depth + 1);
-    Ref<IUIAutomationElement> next;
-    if (walker->GetNextSiblingElement(child.Get(), next.Out()) < 0) return;
-    std::swap(*child.Out(), *next.Out());
+  Ref<IUIAutomationElementArray> children;
+  if (element->FindAll(TreeScope_Children, all, children.Out()) < 0 || !children) return;
+  int count = 0;
+  if (children->get_Length(&count) < 0) return;
+  for (int index = 0; index < count; ++index) {
+    Ref<IUIAutomationElement> child;
+    if (children->GetElement(index, child.Out()) >= 0 && child) PrintSubtree(all, child.Get(), depth + 1);
   }
 }
 
-void PrintTree(IUIAutomation* automation, const std::wstring& title) {
-  Ref<IUIAutomationTreeWalker> walker;
-  HRESULT result = automation->get_RawViewWalker(walker.Out());
-  if (result < 0) Fail("IUIAutomation::get_RawViewWalker", result);
-  for (HWND window : WindowsTitled(title)) {
+void PrintTree(IUIAutomation* automation, HWND main) {
+  Ref<IUIAutomationCondition> all;
+  HRESULT result = automation->CreateTrueCondition(all.Out());
+  if (result < 0) Fail("IUIAutomation::CreateTrueCondition", result);
+  for (HWND window : WindowsOfProcess(main)) {
     Ref<IUIAutomationElement> element;
     result = automation->ElementFromHandle(window, element.Out());
     // A window that closed since it was listed has no element any more.
     if (result < 0 || !element) continue;
-    PrintSubtree(walker.Get(), element.Get(), 0);
+    PrintSubtree(all.Get(), element.Get(), 0);
   }
 }
 
-void PrintFocus(IUIAutomation* automation) {
-  Ref<IUIAutomationElement> focused;
-  const HRESULT result = automation->GetFocusedElement(focused.Out());
-  if (result < 0 || !focused) Fail("IUIAutomation::GetFocusedElement", result);
+void PrintFocus(IUIAutomation* automation, FocusTracker& tracker) {
   std::vector<std::string> fields{"focus"};
-  for (std::string& field : Describe(focused.Get())) fields.push_back(std::move(field));
+  std::vector<std::string> focused = tracker.Focused();
+  if (focused.empty()) {
+    Ref<IUIAutomationElement> element;
+    const HRESULT result = automation->GetFocusedElement(element.Out());
+    if (result < 0 || !element) Fail("IUIAutomation::GetFocusedElement", result);
+    focused = Describe(element.Get());
+  }
+  for (std::string& field : focused) fields.push_back(std::move(field));
   Say(fields);
 }
 
@@ -278,6 +346,9 @@ int main(int argc, char** argv) {
     result = automation5->AddNotificationEventHandler(window.Get(), TreeScope_Subtree, nullptr, printer);
     if (result < 0) Fail("IUIAutomation5::AddNotificationEventHandler", result);
   }
+  auto* tracker = new FocusTracker;
+  result = automation->AddFocusChangedEventHandler(nullptr, tracker);
+  if (result < 0) Fail("IUIAutomation::AddFocusChangedEventHandler", result);
   Say({"ready", printer ? "events" : "no-events"});
 
   std::string command;
@@ -285,15 +356,17 @@ int main(int argc, char** argv) {
     if (!command.empty() && command.back() == '\r') command.pop_back();
     if (command == "quit") break;
     if (command == "tree") {
-      PrintTree(automation.Get(), title);
+      PrintTree(automation.Get(), windows.back());
     } else if (command == "focus") {
-      PrintFocus(automation.Get());
+      PrintFocus(automation.Get(), *tracker);
     } else {
       Say({"error", Field("unknown command " + command)});
     }
     Say({"done"});
   }
 
+  automation->RemoveFocusChangedEventHandler(tracker);
+  tracker->Release();
   if (printer) {
     automation5->RemoveNotificationEventHandler(window.Get(), printer);
     printer->Release();
