@@ -130,22 +130,21 @@ class WineRecord:
 
 
 class Element:
-    def __init__(self, depth, control_type, name):
-        self.depth, self.control_type, self.name = int(depth), control_type, name
+    def __init__(self, control_type, name):
+        self.control_type, self.name = control_type, name
 
     def __repr__(self):
         return f"{self.control_type} {self.name!r}"
 
 
-def windows_in(client):
-    """Each visible window titled TITLE as the list of its elements, the
-    window's own first."""
+def windows_in(client, which):
+    """The main window ("tree") or the program's other windows ("others"),
+    each as the list of its elements, the window's own first."""
     windows = []
-    for _, depth, control_type, name in client.ask("tree"):
-        element = Element(depth, control_type, name)
-        if element.depth == 0:
+    for kind, control_type, name in client.ask(which):
+        if kind == "window":
             windows.append([])
-        windows[-1].append(element)
+        windows[-1].append(Element(control_type, name))
     return windows
 
 
@@ -159,11 +158,9 @@ def message_boxes(windows, text):
 def check_tree(client):
     """Every control's name and control type, in the main window."""
     failures = []
-    windows = windows_in(client)
-    main = [w for w in windows if any(e.name.startswith("Reg 1 HEX") for e in w)]
-    if len(main) != 1:
-        return [f"no single window holds Reg 1 HEX: {windows!r}"]
-    elements = main[0][1:]
+    (window, *elements), = windows_in(client, "tree")
+    if (window.control_type, window.name) != ("Window", TITLE):
+        failures.append(f"the window is {window!r}")
     expected = ([(name, "Edit") for name in FIELDS] + [(name, "Button") for name in BUTTONS]
                 + [(CHECK_BOX, "CheckBox")] + [(label, "Text") for label in LABELS])
     for name, control_type in expected:
@@ -200,6 +197,21 @@ def start_walk(client):
     return [] if name == FIRST_FOCUS else [f"the focus is on {name!r}, not {FIRST_FOCUS!r}, before the walk"]
 
 
+def check_message_box(client, what, text, shown):
+    """After the step `what`, a dialog with `text` and OK is open (shown) or
+    gone (not shown)."""
+    windows = eventually(lambda: windows_in(client, "others"), lambda w: bool(message_boxes(w, text)) == shown)
+    boxes = message_boxes(windows, text)
+    if not shown:
+        return [f"after {what}: the message box is still open: {boxes!r}"] if boxes else []
+    if len(boxes) != 1:
+        return [f"after {what}: no dialog with the text {text!r} and OK among the windows {windows!r}"]
+    print(f"after {what}, the message box: {boxes[0]!r}")
+    if boxes[0][0].control_type != "Window":
+        return [f"after {what}: the message box is a {boxes[0][0].control_type}, not a Window"]
+    return []
+
+
 def run_steps(client, raised):
     failures = []
     starts = []
@@ -216,16 +228,10 @@ def run_steps(client, raised):
         name = eventually(lambda: focused(client), lambda name: name == focus)  # noqa: B023
         if name != focus:
             failures.append(f"after {what}: the focus is on {name!r}, not {focus!r}")
-        if box or box_before:
-            windows = eventually(lambda: windows_in(client),
-                                 lambda w: len(message_boxes(w, box or box_before)) == (1 if box else 0))  # noqa: B023
-            boxes = message_boxes(windows, box or box_before)
-            if box and len(boxes) != 1:
-                failures.append(f"after {what}: no dialog with the text {box!r} and OK in the tree: {windows!r}")
-            elif box and boxes[0][0].control_type != "Window":
-                failures.append(f"after {what}: the message box is a {boxes[0][0].control_type}, not a Window")
-            elif not box and boxes:
-                failures.append(f"after {what}: the message box is still in the tree")
+        if box:
+            failures += check_message_box(client, what, box, True)
+        elif box_before:
+            failures += check_message_box(client, what, box_before, False)
         box_before = box
         if failures:
             break

@@ -7,10 +7,11 @@
 // Usage: bitvane_uia_client.exe TITLE
 // It waits for a visible top-level window titled TITLE, asks for it, and
 // answers commands read from its input, one a line:
-//   tree   every element of each visible top-level window of the program that
-//          shows that window (the window and any message box over it), depth
-//          first, one a line:
-//          "element<TAB>DEPTH<TAB>CONTROL TYPE<TAB>NAME"; depth 0 is a window
+//   tree   that window and every element in it: "window<TAB>CONTROL
+//          TYPE<TAB>NAME", then a line "element<TAB>CONTROL TYPE<TAB>NAME"
+//          for each element in it
+//   others the same for each other visible top-level window of the program
+//          that shows that window, such as a message box over it
 //   focus  "focus<TAB>CONTROL TYPE<TAB>NAME" of the control with the focus:
 //          the one the last focus-changed event named, or before any event
 //          GetFocusedElement's (which under Wine 10 is a nameless pane)
@@ -265,32 +266,38 @@ std::vector<HWND> WindowsOfProcess(HWND main) {
   });
 }
 
-// The children through FindAll, which Wine implements (its tree walkers are
-// stubs).
-void PrintSubtree(IUIAutomationCondition* all, IUIAutomationElement* element, int depth) {
-  std::vector<std::string> fields{"element", std::to_string(depth)};
-  for (std::string& field : Describe(element)) fields.push_back(std::move(field));
+// One window and its elements, through FindAll, which Wine implements (its
+// tree walkers are stubs); one FindAll over the whole subtree, as Wine takes
+// up to a second for each FindAll of an element's children.
+void PrintWindow(IUIAutomationCondition* all, IUIAutomationElement* window) {
+  std::vector<std::string> fields{"window"};
+  for (std::string& field : Describe(window)) fields.push_back(std::move(field));
   Say(fields);
-  Ref<IUIAutomationElementArray> children;
-  if (element->FindAll(TreeScope_Children, all, children.Out()) < 0 || !children) return;
+  Ref<IUIAutomationElementArray> elements;
+  if (window->FindAll(TreeScope_Descendants, all, elements.Out()) < 0 || !elements) return;
   int count = 0;
-  if (children->get_Length(&count) < 0) return;
+  if (elements->get_Length(&count) < 0) return;
   for (int index = 0; index < count; ++index) {
-    Ref<IUIAutomationElement> child;
-    if (children->GetElement(index, child.Out()) >= 0 && child) PrintSubtree(all, child.Get(), depth + 1);
+    Ref<IUIAutomationElement> element;
+    if (elements->GetElement(index, element.Out()) < 0 || !element) continue;
+    fields = {"element"};
+    for (std::string& field : Describe(element.Get())) fields.push_back(std::move(field));
+    Say(fields);
   }
 }
 
-void PrintTree(IUIAutomation* automation, HWND main) {
+// The program's windows, `main` itself or all the others.
+void PrintTree(IUIAutomation* automation, HWND main, bool others) {
   Ref<IUIAutomationCondition> all;
   HRESULT result = automation->CreateTrueCondition(all.Out());
   if (result < 0) Fail("IUIAutomation::CreateTrueCondition", result);
   for (HWND window : WindowsOfProcess(main)) {
+    if ((window == main) == others) continue;
     Ref<IUIAutomationElement> element;
     result = automation->ElementFromHandle(window, element.Out());
     // A window that closed since it was listed has no element any more.
     if (result < 0 || !element) continue;
-    PrintSubtree(all.Get(), element.Get(), 0);
+    PrintWindow(all.Get(), element.Get());
   }
 }
 
@@ -334,7 +341,8 @@ int main(int argc, char** argv) {
   // Asking for the window's element sends it WM_GETOBJECT for UI Automation's
   // root object: from then on Qt raises events.
   Ref<IUIAutomationElement> window;
-  result = automation->ElementFromHandle(windows.back(), window.Out());
+  const HWND main_window = windows.back();
+  result = automation->ElementFromHandle(main_window, window.Out());
   if (result < 0 || !window) Fail("IUIAutomation::ElementFromHandle", result);
 
   Ref<IUIAutomation5> automation5;
@@ -355,8 +363,8 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, command)) {
     if (!command.empty() && command.back() == '\r') command.pop_back();
     if (command == "quit") break;
-    if (command == "tree") {
-      PrintTree(automation.Get(), windows.back());
+    if (command == "tree" || command == "others") {
+      PrintTree(automation.Get(), main_window, command == "others");
     } else if (command == "focus") {
       PrintFocus(automation.Get(), *tracker);
     } else {
