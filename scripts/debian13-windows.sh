@@ -38,18 +38,19 @@ windows_root=$root_dir/windows-root
 src=$windows_root/root/bitvane
 
 # What COMMAND sees of the host, and its environment.
+bind_checkout() {
+  [ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" /root/shared/windows
+  mkdir -p .cache
+  root_bind rw "$project/.cache" /root/bitvane/.cache
+  [ -z "${BITVANE_WINDOWS_QT:-}" ] || root_bind ro "$(realpath "$BITVANE_WINDOWS_QT")" /opt/bitvane-windows-qt
+}
 environment=("JOBS=${JOBS:-$(nproc)}")
 [ -z "${CI:-}" ] || environment+=("CI=$CI")
-[ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" /root/shared/windows
-mkdir -p .cache
-root_bind rw "$project/.cache" /root/bitvane/.cache
-if [ -n "${BITVANE_WINDOWS_QT:-}" ]; then
-  root_bind ro "$(realpath "$BITVANE_WINDOWS_QT")" /opt/bitvane-windows-qt
-  environment+=(BITVANE_WINDOWS_QT=/opt/bitvane-windows-qt)
-fi
+[ -z "${BITVANE_WINDOWS_QT:-}" ] || environment+=(BITVANE_WINDOWS_QT=/opt/bitvane-windows-qt)
 
 if [ "${1:-}" = --enter ]; then
   [ -d "$src" ] || { echo "$root_tag: no root kept in $windows_root" >&2; exit 1; }
+  bind_checkout
   in_root "$windows_root" "cd ~/bitvane; ${2:?"usage: $0 --enter COMMAND"}"
   exit
 fi
@@ -59,6 +60,7 @@ fi
 mapfile -t packages < <(scripts/install-windows-deps.sh --list)
 packages+=(git)
 key="$(date -u +%F) ${root_sources[*]} ${packages[*]}"
+root_is_fresh=
 if [ -f "$windows_tar" ] && [ "$(cat "$windows_tar.key" 2>/dev/null)" = "$key" ]; then
   echo "== $root_tag: the Windows build's root of $(date -u +%F) is current"
 else
@@ -78,14 +80,16 @@ wine --version' "${packages[@]}" >"$root_dir/logs/windows-root.log" 2>&1 || {
   tar -C "$windows_root" -cf "$windows_tar.new" .
   mv "$windows_tar.new" "$windows_tar"
   echo "$key" >"$windows_tar.key"
+  root_is_fresh=1
   step_done
 fi
 
-# 2. A fresh copy with the clone, and COMMAND in it.
+# 2. A fresh copy with the clone (the root just made is one), and COMMAND in it.
 step "fresh Windows build root with a clone of $(git rev-parse --short HEAD) and the worktree"
-fresh_root "$windows_root" "$windows_tar"
+[ -n "$root_is_fresh" ] || fresh_root "$windows_root" "$windows_tar"
 clone_into "$src" --worktree
 step_done
+bind_checkout
 
 step "$* in Debian 13"
 status=0
