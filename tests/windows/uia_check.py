@@ -248,46 +248,54 @@ def run_steps(client, raised):
     return failures
 
 
+def walk(app, client_path, out, app_log_path, clients):
+    """The whole check on the started program; returns the failures."""
+    found = eventually(
+        lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Bitvane v0\.1$"],
+                               capture_output=True, text=True, check=False).stdout.split(),
+        bool, 60)
+    if not found:
+        return ["the window did not appear"]
+    window = found[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, timeout=20)
+    client = Client(client_path, os.path.join(out, "client.log"))
+    clients.append(client)
+    raised = client.notifications if client.subscribed else WineRecord(app_log_path)
+    print(f"notifications read from {'the subscription' if client.subscribed else 'Wine log'}")
+    failures = check_tree(client)
+    if not failures:
+        failures += start_walk(client)
+    if not failures:
+        failures += run_steps(client, raised)
+    print("raised:", *(f"  {text}" for text in raised()), sep="\n")
+    # After a failure a message box may still hold the program open.
+    if not failures:
+        failures += close_and_check_exit(app, window, 30)
+    return failures
+
+
 def main():
     app_path, client_path, out = sys.argv[1:4]
     app_log_path = os.path.join(out, "app.log")
     environment = dict(os.environ, WINEDEBUG="-all,fixme+uiautomation")
     environment.pop("QT_QPA_PLATFORM", None)
-    app_log = open(app_log_path, "w", encoding="utf-8")
-    app = subprocess.Popen(["wine", app_path], stdout=app_log, stderr=subprocess.STDOUT, env=environment)
-    client = None
-    failures = []
-    try:
-        found = eventually(
-            lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Bitvane v0\.1$"],
-                                   capture_output=True, text=True, check=False).stdout.split(),
-            bool, 60)
-        if not found:
-            return ["the window did not appear"]
-        window = found[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, timeout=20)
-        client = Client(client_path, os.path.join(out, "client.log"))
-        raised = client.notifications if client.subscribed else WineRecord(app_log_path)
-        print(f"notifications read from {'the subscription' if client.subscribed else 'Wine log'}")
-        failures += check_tree(client)
-        if not failures:
-            failures += start_walk(client)
-        if not failures:
-            failures += run_steps(client, raised)
-        print("raised:", *(f"  {text}" for text in raised()), sep="\n")
-        failures += close_and_check_exit(app, window, 30)
-        return failures
-    except RuntimeError as error:
-        return failures + [str(error)]
-    finally:
-        if failures:
-            subprocess.run(["import", "-window", "root", os.path.join(out, "uia-failure.png")], check=False)
-        if client is not None:
-            client.close()
-        if app.poll() is None:
-            app.kill()
-            app.wait()
-        app_log.close()
+    clients = []
+    with open(app_log_path, "w", encoding="utf-8") as app_log:
+        app = subprocess.Popen(["wine", app_path], stdout=app_log, stderr=subprocess.STDOUT, env=environment)
+        try:
+            try:
+                failures = walk(app, client_path, out, app_log_path, clients)
+            except RuntimeError as error:
+                failures = [str(error)]
+            if failures:
+                subprocess.run(["import", "-window", "root", os.path.join(out, "uia-failure.png")], check=False)
+            return failures
+        finally:
+            for client in clients:
+                client.close()
+            if app.poll() is None:
+                app.kill()
+                app.wait()
 
 
 if __name__ == "__main__":
