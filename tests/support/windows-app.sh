@@ -3,8 +3,26 @@
 # Sourced by the tests of the Windows program's installed and unpacked folders
 # (tests/windows/run_installer.sh, run_portable.sh), after wine.sh: what such a
 # folder holds, and the program started from it. Builds on x_session.sh.
+# Sourced as `source windows-app.sh "$0" "$@"`, the test's own arguments
+# starting with the build folder: outside a Wine session the test starts again
+# inside one (tests/windows/wine-session.sh); inside, wine.sh is set up for
+# that build (build is set) and the tools the tests use are required.
+windows_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+windows_test=$1
+shift
+[ -n "${BITVANE_WINE_SESSION:-}" ] || exec "$windows_support/../windows/wine-session.sh" "$1" "$windows_test" "$@"
+build=$1
+# shellcheck source=tests/windows/wine.sh
+source "$windows_support/../windows/wine.sh" "$build"
 # shellcheck source=tests/support/x_session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+source "$windows_support/x_session.sh"
+wine_require_tools xdotool python3
+
+# package_file FILE WHAT: FILE, which must exist, is the WHAT under test.
+package_file() {
+  [ -f "$1" ] || fail "no $2 $1"
+  echo "$1"
+}
 
 # The files of the program's folder: the program, Qt's DLLs and the plugins it
 # loads, mingw's runtime and the licence.

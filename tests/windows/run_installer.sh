@@ -8,14 +8,8 @@
 # Usage: run_installer.sh BUILD_DIR INSTALLER.exe
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${BITVANE_WINE_SESSION:-}" ] || exec "$here/wine-session.sh" "$1" "$0" "$@"
-
-build=$1
-installer=$2
-source "$here/wine.sh" "$build"
-source "$here/../support/windows-app.sh"
-wine_require_tools xdotool python3
-[ -f "$installer" ] || { echo "FAIL: no installer $installer" >&2; exit 1; }
+source "$here/../support/windows-app.sh" "$0" "$@"
+installer=$(package_file "$2" "installer")
 
 drive_c=$WINEPREFIX/drive_c
 install_dir=$drive_c/Program\ Files/Bitvane

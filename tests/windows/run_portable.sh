@@ -8,14 +8,8 @@
 # Usage: run_portable.sh BUILD_DIR PORTABLE.zip
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${BITVANE_WINE_SESSION:-}" ] || exec "$here/wine-session.sh" "$1" "$0" "$@"
-
-build=$1
-archive=$2
-source "$here/wine.sh" "$build"
-source "$here/../support/windows-app.sh"
-wine_require_tools xdotool python3
-[ -f "$archive" ] || fail "no portable archive $archive"
+source "$here/../support/windows-app.sh" "$0" "$@"
+archive=$(package_file "$2" "portable archive")
 
 make_workdir
 
