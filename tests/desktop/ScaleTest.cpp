@@ -7,15 +7,17 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <cmath>
 
 #include "WindowFixture.h"
 #include "WindowLayout.h"
+#include "support/WindowLooks.h"
 
+using bitvane::testing::CaptionOf;
+using bitvane::testing::CaptionRoom;
+using bitvane::testing::DescribeRoom;
+using bitvane::testing::TextRoom;
 using bitvane::testing::Window;
 
 namespace {
@@ -24,60 +26,6 @@ double ScaleFactor() {
   bool ok = false;
   const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   return ok ? factor : 1.0;
-}
-
-// The room a line edit draws its text in: inside its frame and text margins,
-// less the two pixels it keeps clear at either end.
-QRect TextRoom(const QLineEdit* field) {
-  constexpr int kLineEditMargin = 2;
-  QStyleOptionFrame option;
-  option.initFrom(field);
-  option.rect = field->contentsRect();
-  option.lineWidth =
-      field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-  option.state |= QStyle::State_Sunken;
-  if (field->isReadOnly()) option.state |= QStyle::State_ReadOnly;
-  const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-  return contents.marginsRemoved(field->textMargins()).adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
-}
-
-QStyleOptionButton ButtonOption(const QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->autoDefault()) {
-    option.features |= QStyleOptionButton::AutoDefaultButton;
-  }
-  return option;
-}
-
-// The room the control's style gives its caption.
-QRect CaptionRoom(const QWidget* control) {
-  if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-    const QStyleOptionButton option = ButtonOption(button);
-    return control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
-  }
-  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
-    const QStyleOptionButton option = ButtonOption(check);
-    return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control);
-  }
-  return control->contentsRect();
-}
-
-QString CaptionOf(const QWidget* control) {
-  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
-  return {};
-}
-
-QString Describe(const QWidget* control, double needed, const QRectF& room) {
-  return QStringLiteral("%1 in %2: needs %3, has %4 x %5 at %6,%7")
-      .arg(control->objectName(), QFontInfo(control->font()).family())
-      .arg(needed, 0, 'f', 2)
-      .arg(room.width())
-      .arg(room.height())
-      .arg(room.left())
-      .arg(room.top());
 }
 
 }  // namespace
@@ -144,10 +92,10 @@ void ScaleTest::CaptionsFit() {
   QCOMPARE(CaptionOf(control), caption);
   const QRect room = CaptionRoom(control);
   const double width = QFontMetricsF(control->font()).horizontalAdvance(caption);
-  QVERIFY2(width <= room.width(), qPrintable(Describe(control, width, room)));
+  QVERIFY2(width <= room.width(), qPrintable(DescribeRoom(control, width, room)));
   // The line of text, from the font's ascent to its descent, fits the height.
   const double height = QFontMetricsF(control->font()).height();
-  QVERIFY2(height <= room.height(), qPrintable(Describe(control, height, room)));
+  QVERIFY2(height <= room.height(), qPrintable(DescribeRoom(control, height, room)));
 }
 
 void ScaleTest::LongestValuesFitTheFields_data() {
@@ -186,8 +134,8 @@ void ScaleTest::LongestValuesFitTheFields() {
   // cursor do not fit its room.
   const QRect room = TextRoom(edit);
   const double width = metrics.horizontalAdvance(value);
-  QVERIFY2(qRound(width) + 1 <= room.width(), qPrintable(Describe(edit, width, room)));
-  QVERIFY2(metrics.height() <= room.height(), qPrintable(Describe(edit, metrics.height(), room)));
+  QVERIFY2(qRound(width) + 1 <= room.width(), qPrintable(DescribeRoom(edit, width, room)));
+  QVERIFY2(metrics.height() <= room.height(), qPrintable(DescribeRoom(edit, metrics.height(), room)));
 }
 
 QTEST_MAIN(ScaleTest)
