@@ -4,7 +4,6 @@
 // pixels, and every caption and the longest value of every field fits the
 // room it has, measured with the control's own font.
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,10 +13,10 @@
 #include "WindowLayout.h"
 #include "support/WindowLooks.h"
 
+using bitvane::testing::CaptionMisfit;
 using bitvane::testing::CaptionOf;
-using bitvane::testing::CaptionRoom;
-using bitvane::testing::DescribeRoom;
-using bitvane::testing::TextRoom;
+using bitvane::testing::ValueMisfit;
+using bitvane::testing::WidestValue;
 using bitvane::testing::Window;
 
 namespace {
@@ -82,20 +81,14 @@ void ScaleTest::CaptionsFit_data() {
   }
 }
 
-// Fractional font metrics, unrounded: at 1.25 and 1.5 glyph advances are not
-// whole pixels, and a caption that needs 43.4 pixels does not fit in 43.
 void ScaleTest::CaptionsFit() {
   QFETCH(QString, caption);
   Window w;
   const QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
   QCOMPARE(CaptionOf(control), caption);
-  const QRect room = CaptionRoom(control);
-  const double width = QFontMetricsF(control->font()).horizontalAdvance(caption);
-  QVERIFY2(width <= room.width(), qPrintable(DescribeRoom(control, width, room)));
-  // The line of text, from the font's ascent to its descent, fits the height.
-  const double height = QFontMetricsF(control->font()).height();
-  QVERIFY2(height <= room.height(), qPrintable(DescribeRoom(control, height, room)));
+  const QString misfit = CaptionMisfit(control);
+  QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 void ScaleTest::LongestValuesFitTheFields_data() {
@@ -122,20 +115,10 @@ void ScaleTest::LongestValuesFitTheFields() {
   Window w;
   const FieldEdit* edit = w.Field(qPrintable(field));
   QVERIFY(edit);
-  const QFontMetricsF metrics(edit->font());
-  if (value.isEmpty()) {
-    const QChar widest = *std::max_element(digits.begin(), digits.end(), [&metrics](QChar a, QChar b) {
-      return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
-    });
-    value = QString(edit->maxLength(), widest);
-  }
+  if (value.isEmpty()) value = WidestValue(edit, digits);
   QCOMPARE(value.size(), edit->maxLength());
-  // A line edit scrolls a text whose width, rounded, and one pixel for the
-  // cursor do not fit its room.
-  const QRect room = TextRoom(edit);
-  const double width = metrics.horizontalAdvance(value);
-  QVERIFY2(qRound(width) + 1 <= room.width(), qPrintable(DescribeRoom(edit, width, room)));
-  QVERIFY2(metrics.height() <= room.height(), qPrintable(DescribeRoom(edit, metrics.height(), room)));
+  const QString misfit = ValueMisfit(edit, value);
+  QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 QTEST_MAIN(ScaleTest)

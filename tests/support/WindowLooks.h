@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <algorithm>
 #include <optional>
 
 #include "Contrast.h"
@@ -76,6 +78,41 @@ inline QString DescribeRoom(const QWidget* control, double needed, const QRectF&
       .arg(room.height())
       .arg(room.left())
       .arg(room.top());
+}
+
+// Whether the control's caption fits the room its style gives it, measured
+// with fractional font metrics, unrounded: at 1.25 and 1.5 glyph advances are
+// not whole pixels, and a caption that needs 43.4 pixels does not fit in 43.
+// Returns what does not fit, or an empty string.
+inline QString CaptionMisfit(const QWidget* control) {
+  const QRect room = CaptionRoom(control);
+  const QFontMetricsF metrics(control->font());
+  const double width = metrics.horizontalAdvance(CaptionOf(control));
+  if (width > room.width()) return DescribeRoom(control, width, room);
+  // The line of text, from the font's ascent to its descent, fits the height.
+  if (metrics.height() > room.height()) return DescribeRoom(control, metrics.height(), room);
+  return {};
+}
+
+// As many of the widest of `digits` as the field takes.
+inline QString WidestValue(const QLineEdit* field, const QString& digits) {
+  const QFontMetricsF metrics(field->font());
+  const QChar widest = *std::max_element(digits.begin(), digits.end(), [&metrics](QChar a, QChar b) {
+    return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+  });
+  return QString(field->maxLength(), widest);
+}
+
+// Whether `value` shows whole in the field, unscrolled: a line edit scrolls a
+// text whose width, rounded, and one pixel for the cursor do not fit its
+// room. Returns what does not fit, or an empty string.
+inline QString ValueMisfit(const QLineEdit* field, const QString& value) {
+  const QFontMetricsF metrics(field->font());
+  const QRect room = TextRoom(field);
+  const double width = metrics.horizontalAdvance(value);
+  if (qRound(width) + 1 > room.width()) return DescribeRoom(field, width, room);
+  if (metrics.height() > room.height()) return DescribeRoom(field, metrics.height(), room);
+  return {};
 }
 
 // The palette roles a control draws its text and its background with.
