@@ -14,7 +14,6 @@
 #include "support/WindowLooks.h"
 
 using bitvane::testing::CaptionMisfit;
-using bitvane::testing::CaptionOf;
 using bitvane::testing::ValueMisfit;
 using bitvane::testing::WidestValue;
 using bitvane::testing::Window;
@@ -86,8 +85,7 @@ void ScaleTest::CaptionsFit() {
   Window w;
   const QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
-  QCOMPARE(CaptionOf(control), caption);
-  const QString misfit = CaptionMisfit(control);
+  const QString misfit = CaptionMisfit(control, caption);
   QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 

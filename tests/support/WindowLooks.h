@@ -80,14 +80,18 @@ inline QString DescribeRoom(const QWidget* control, double needed, const QRectF&
       .arg(room.top());
 }
 
-// Whether the control's caption fits the room its style gives it, measured
-// with fractional font metrics, unrounded: at 1.25 and 1.5 glyph advances are
-// not whole pixels, and a caption that needs 43.4 pixels does not fit in 43.
-// Returns what does not fit, or an empty string.
-inline QString CaptionMisfit(const QWidget* control) {
+// Whether the control shows `caption`, whole, in the room its style gives it,
+// measured with fractional font metrics, unrounded: at 1.25 and 1.5 glyph
+// advances are not whole pixels, and a caption that needs 43.4 pixels does not
+// fit in 43. Returns what is wrong, or an empty string.
+inline QString CaptionMisfit(const QWidget* control, const QString& caption) {
+  if (CaptionOf(control) != caption) {
+    return QStringLiteral("%1 shows \"%2\", not \"%3\"")
+        .arg(control->objectName(), CaptionOf(control), caption);
+  }
   const QRect room = CaptionRoom(control);
   const QFontMetricsF metrics(control->font());
-  const double width = metrics.horizontalAdvance(CaptionOf(control));
+  const double width = metrics.horizontalAdvance(caption);
   if (width > room.width()) return DescribeRoom(control, width, room);
   // The line of text, from the font's ascent to its descent, fits the height.
   if (metrics.height() > room.height()) return DescribeRoom(control, metrics.height(), room);

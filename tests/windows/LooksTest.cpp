@@ -29,7 +29,6 @@
 
 using bitvane::testing::CaptionedControls;
 using bitvane::testing::CaptionMisfit;
-using bitvane::testing::CaptionOf;
 using bitvane::testing::ContrastRatio;
 using bitvane::testing::kWindowLayout;
 using bitvane::testing::Unreadable;
@@ -164,8 +163,7 @@ void LooksTest::CaptionsAreWhole() {
   QFETCH(QString, caption);
   const QWidget* control = Control(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
-  QCOMPARE(CaptionOf(control), caption);
-  const QString misfit = CaptionMisfit(control);
+  const QString misfit = CaptionMisfit(control, caption);
   QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 

@@ -19,15 +19,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${BITVANE_WINE_SESSION:-}" ] || exec "$here/wine-session.sh" "$1" "$0" "$@"
 
-build=$1
-test_program=$2
-out=$3
-name=$4
-version=$5
-theme=$6
-dpi=$7
-source "$here/wine.sh" "$build"
+source "$here/wine.sh" "$1"
 source "$here/../support/session.sh"
+build=$1 test_program=$2 out=$3 name=$4 version=$5 theme=$6 dpi=$7
 wine_require_tools wine wineserver winepath
 mkdir -p "$out"
 rm -f "$out/$name.png"
