@@ -176,7 +176,9 @@ dpkg-query -W bitvane
 command -v bitvane
 apt-get install -y -qq --no-install-recommends xvfb xdotool x11-utils >/dev/null
 # Xvfb picks a free display: the abstract X sockets are shared with the host.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>/tmp/display >/tmp/xvfb.log 2>&1 &
+# -noreset: the server must not start over when its last client leaves
+# (a program connecting meanwhile would be refused).
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>/tmp/display >/tmp/xvfb.log 2>&1 &
 for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 /tmp/display)
 bitvane >/tmp/bitvane.log 2>&1 &

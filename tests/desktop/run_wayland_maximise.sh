@@ -28,6 +28,7 @@ extra_cleanup=stop_xvfb
 
 start_xvfb "$runtime" "$out/xvfb.log" || fail "Xvfb did not start"
 x_display=$xvfb_display
+read -r x_width x_height <<<"$(DISPLAY=$x_display xdotool getdisplaygeometry)"
 
 # Weston's X11 window is its output, at the top left of the X screen.
 DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700
@@ -46,9 +47,26 @@ back() { [ "$(app_view)" = "$view_x $view_y $view_w $view_h" ] && [ "$(last_requ
 settled() { ! kill -0 "$app_pid" 2>/dev/null || back; }
 requested() { [ "$(sent set_maximized)" -ge "$1" ]; }
 # Twice: the second click must find the window as the first one did.
+# Weston's X11 backend moves its pointer by the X pointer's motion relative to
+# the point where the X pointer last entered weston's window, and learns that
+# point only from an EnterNotify. The X pointer starts inside that window (in
+# the middle of the screen), so whether weston saw a crossing at start-up is a
+# matter of timing; without one its pointer is somewhere else, and a click
+# lands there. So before each click the pointer leaves weston's window and
+# comes in again at the control, and the click waits until the last pointer
+# event the program has had puts the pointer at the control. (Weston does not
+# tell a client when the pointer leaves its X window, and sends nothing when
+# it comes back to the same point: then the last event is already the one.)
+outside_x=$((x_width - 1)) outside_y=$((x_height - 1))
+if [ "$outside_x" -lt 1000 ] || [ "$outside_y" -lt 700 ]; then fail "the X screen has no room outside weston's window"; fi
+at_control() {
+  grep -E "^\[ *[0-9.]+\] wl_pointer[@#][0-9]+\.(enter|motion|leave)\(" "$out/bitvane.log" | tail -n1 |
+    grep -qE ", $((maximise_x - view_x))\.0+, $((maximise_y - view_y))\.0+\)$"
+}
 for click in 1 2; do
+  DISPLAY=$x_display xdotool mousemove "$outside_x" "$outside_y"
   DISPLAY=$x_display xdotool mousemove "$maximise_x" "$maximise_y"
-  sleep 0.5
+  wait_for 10 at_control || fail "click $click: the pointer is not at the maximise control in the program's surface"
   DISPLAY=$x_display xdotool click 1
   wait_for 10 requested "$click" || fail "click $click did not reach the maximise control"
   wait_for 10 settled || true
@@ -58,8 +76,6 @@ for click in 1 2; do
     fail "the program ended after click $click on the maximise control: $(grep -v '^\[' "$out/bitvane.log" | tail -n1)"
   [ "$(sent unset_maximized)" -ge "$click" ] || fail "the program did not ask for the normal state after click $click"
   back || fail "after click $click the window is at $(app_view) with maximum size $(last_request set_max_size)"
-  # Away from the control, so that the second click is a fresh one.
-  DISPLAY=$x_display xdotool mousemove "$((view_x + view_w / 2))" "$((view_y + view_h + 40))"
 done
 screenshot wayland-after-maximise.png
 read -r after_x after_y after_w after_h <<<"$(app_view)"

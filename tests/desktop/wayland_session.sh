@@ -68,12 +68,15 @@ app_view() {
 app_mapped() { [ -n "$(app_view)" ]; }
 
 # shell_faded_in: weston's desktop shell has ended its fade-in at start-up
-# (weston 14 takes a second or so): until then its fade surface lies over the
-# whole output and takes the pointer from the windows under it.
+# (a second or so): until then its fade surface lies over the whole output and
+# takes the pointer from the windows under it. The fade surface is the only
+# view in weston's topmost layer, at position 0xffffffff; weston 14 calls it
+# "desktop shell fade surface", weston 10 gives it no description.
 shell_faded_in() {
   local scene
-  scene=$(WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null) &&
-    [ -n "$scene" ] && ! grep -q 'desktop shell fade surface' <<<"$scene"
+  scene=$(WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null) && [ -n "$scene" ] &&
+    grep -q '^Layer [0-9]* (pos 0xffffffff)' <<<"$scene" &&
+    awk '/^Layer / { top = index($0, "(pos 0xffffffff)") > 0 } top && /^\tView / { found = 1 } END { exit found }' <<<"$scene"
 }
 
 # requests NAME: every xdg_toplevel or xdg_surface request NAME the program

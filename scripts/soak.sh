@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the CTest tests that a regular expression selects N times each, in
+# turns (every test once, then every test again, ...), with K busy processes
+# beside them, and prints each test's passes out of N and the log of every
+# failure. A test that passes alone but fails under load fails by chance, and
+# its cause is to be found, not retried away.
+#   scripts/soak.sh [--runs N] [--load K] [--kind cpu|compile] [--build-dir DIR]
+#                   [--runner COMMAND] [--out DIR] REGEX
+# --runs     how many times each test runs (default 30)
+# --load     how many busy processes run beside the tests (default: one per core)
+# --kind     cpu: a shell loop each; compile: each compiles the core's sources
+#            with the build's compiler, over and over (default cpu)
+# --build-dir the CTest build folder (default build)
+# --runner   a command that ctest runs inside, e.g. the Wine session:
+#            --runner 'tests/windows/wine-session.sh build-windows'
+# --out      where the failures' logs are kept (default DIR/soak)
+# The exit status is 1 when any run failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=30
+load=$(nproc)
+kind=cpu
+build_dir=build
+runner=
+out=
+usage() {
+  sed -n '/^#   scripts/,/^# The exit/p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+while [ $# -gt 1 ]; do
+  case $1 in
+    --runs) runs=$2 ;;
+    --load) load=$2 ;;
+    --kind) kind=$2 ;;
+    --build-dir) build_dir=$2 ;;
+    --runner) runner=$2 ;;
+    --out) out=$2 ;;
+    *) usage ;;
+  esac
+  shift 2
+done
+[ $# -eq 1 ] || usage
+regex=$1
+case $kind in cpu | compile) ;; *) usage ;; esac
+[[ $runs =~ ^[1-9][0-9]*$ && $load =~ ^[0-9]+$ ]] || usage
+[ -f "$build_dir/CTestTestfile.cmake" ] || {
+  echo "soak: no CTest build in $build_dir (build it first)" >&2
+  exit 2
+}
+out=${out:-$build_dir/soak}
+rm -rf "$out"
+mkdir -p "$out"
+
+mapfile -t tests < <(ctest --test-dir "$build_dir" -N -R "$regex" | sed -nE 's/^ *Test +#[0-9]+: (.*)$/\1/p')
+[ ${#tests[@]} -gt 0 ] || {
+  echo "soak: no test matches '$regex' in $build_dir" >&2
+  exit 2
+}
+
+# The load: each busy process in a process group of its own, so that the
+# whole group (a compile's children too) ends with it.
+load_pids=()
+stop_load() {
+  local pid
+  for pid in "${load_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+  for pid in "${load_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_load EXIT
+compile_loop() {
+  local cxx
+  cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+  cxx=${cxx:-c++}
+  while :; do
+    for source in core/*.cpp; do
+      "$cxx" -std=c++20 -O2 -Icore -c "$source" -o /dev/null
+    done
+  done
+}
+for _ in $(seq "$load"); do
+  if [ "$kind" = cpu ]; then
+    setsid bash -c 'while :; do :; done' &
+  else
+    setsid bash -c "$(declare -f compile_loop); build_dir=$(printf %q "$build_dir"); compile_loop" &
+  fi
+  load_pids+=($!)
+done
+
+echo "soak: ${#tests[@]} tests x $runs runs in $build_dir, beside $load busy processes ($kind)"
+declare -A passed=()
+failures=()
+start=$SECONDS
+for run in $(seq "$runs"); do
+  for test in "${tests[@]}"; do
+    log=$out/$(tr -c 'A-Za-z0-9._-' _ <<<"$test")-run$run.log
+    # shellcheck disable=SC2086 # the runner is a command with its arguments
+    if $runner ctest --test-dir "$build_dir" -R "^${test//./\\.}\$" --output-on-failure >"$log" 2>&1 &&
+      grep -q '100% tests passed' "$log"; then
+      passed[$test]=$((${passed[$test]:-0} + 1))
+      rm -f "$log"
+    else
+      failures+=("$log")
+      echo "soak: run $run of $test FAILED (log: $log)"
+    fi
+  done
+  echo "soak: run $run of $runs done after $((SECONDS - start)) s"
+done
+
+echo
+printf '%-40s %s\n' test passes
+for test in "${tests[@]}"; do
+  printf '%-40s %d/%d\n' "$test" "${passed[$test]:-0}" "$runs"
+done
+for log in "${failures[@]}"; do
+  echo
+  echo "==== $log"
+  cat "$log"
+done
+[ ${#failures[@]} -eq 0 ]
