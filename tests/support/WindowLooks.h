@@ -135,13 +135,14 @@ inline std::optional<Painting> PaintingOf(const QWidget* control) {
 }
 
 // A point of the control, in window coordinates, where only its background
-// shows: fields and buttons keep their text right-aligned or centred, labels
-// and the check box reach well past their captions.
+// shows: fields keep their text right-aligned; a button's centred caption
+// may come within a few pixels of its sides (ROR>> in Tahoma), but not of its
+// top corner, inside the frame; labels and the check box reach well past
+// their captions.
 inline QPoint BackgroundPoint(const QWidget* control) {
   const QRect r = control->geometry();
-  if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPushButton*>(control)) {
-    return {r.left() + 5, r.center().y()};
-  }
+  if (qobject_cast<const QLineEdit*>(control)) return {r.left() + 5, r.center().y()};
+  if (qobject_cast<const QPushButton*>(control)) return {r.left() + 5, r.top() + 3};
   return {r.right() - 1, r.top() + 1};
 }
 

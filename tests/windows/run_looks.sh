@@ -7,8 +7,8 @@
 # OUTPUT_DIR/NAME.png.
 # The looks have a prefix of their own so that their registry values never
 # reach the other tests, which share the build's prefix; its rows take turns
-# (CTest's RESOURCE_LOCK), each starting a server of its own after setting
-# the values, which programs read when they start.
+# (CTest's RESOURCE_LOCK), each with a server and desktop of its own, started
+# around setting the values, which programs read when they start.
 # Usage: run_looks.sh BUILD_DIR LooksTest.exe OUTPUT_DIR NAME VERSION THEME DPI STYLE FACE
 #   VERSION  Wine's Windows version: win10, win11
 #   THEME    the apps' theme: light, dark
@@ -26,13 +26,14 @@ wine_require_tools wine wineserver winepath
 mkdir -p "$out"
 rm -f "$out/$name.png"
 
-export WINEPREFIX=$build/wine-looks
+WINEPREFIX=$(cd "$build" && pwd)/wine-looks
+export WINEPREFIX
 trap wine_server_stop EXIT
-wine_prefix_start
+wine_server_start
 light=1
 [ "$theme" = dark ] && light=0
 set_value() {
-  wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 || {
+  wine reg add "$1" /v "$2" /t "$3" /d "$4" /f </dev/null >/dev/null 2>&1 || {
     echo "FAIL: could not set $1\\$2 to $4" >&2
     exit 1
   }
@@ -40,10 +41,9 @@ set_value() {
 set_value 'HKCU\Software\Wine' Version REG_SZ "$version"
 set_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' AppsUseLightTheme REG_DWORD "$light"
 set_value 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi"
-# The prefix's own programs (explorer.exe's desktop among them) started
-# under the last row's values: start them anew under this row's.
-wine_server_stop
-wine_prefix_start
+# The desktop (explorer.exe) keeps the scaling it started with: it starts
+# after the values are set, with this row's server.
+wine_desktop_start
 
 shot=$(winepath -w "$out/$name.png")
 export BITVANE_LOOKS_STYLE=$8 BITVANE_LOOKS_SCHEME=$theme BITVANE_LOOKS_FACE=$9 BITVANE_LOOKS_SHOT=$shot

@@ -35,7 +35,8 @@ start_xvfb "$session" "$session/xvfb.log" -dpi 96 || {
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
 
-wine_prefix_start
+wine_server_start
+wine_desktop_start
 
 export BITVANE_WINE_SESSION=$DISPLAY
 status=0
