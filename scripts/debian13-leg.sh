@@ -37,78 +37,11 @@ esac
 
 leg=$project/build/debian13
 jobs=${JOBS:-$(nproc)}
-suite=trixie
-mirror=http://deb.debian.org/debian
-sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
-  "deb http://deb.debian.org/debian-security $suite-security main")
-base=$leg/base.tar
-mkdir -p "$leg/apt-archives/partial" "$leg/logs"
-
-seconds() { echo $(($(date +%s) - $1)); }
+root_tag=debian13-leg
+root_dir=$leg
+# shellcheck source=scripts/debian13-root.sh
+source scripts/debian13-root.sh
 leg_start=$(date +%s)
-step() {
-  step_name=$1
-  step_start=$(date +%s)
-  echo "== debian13-leg: $step_name"
-}
-step_done() { echo "== debian13-leg: $step_name done in $(seconds "$step_start") s"; }
-
-# Refuses to remove a directory that has anything mounted under it: the rm
-# would reach through into what is mounted.
-remove_root() {
-  local dir=$1
-  [ -e "$dir" ] || return 0
-  dir=$(realpath "$dir")
-  if awk -v d="$dir" '$5 == d || index($5, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
-    echo "debian13-leg: something is mounted under $dir; not removing it" >&2
-    exit 1
-  fi
-  rm -rf --one-file-system "$dir"
-}
-
-# fresh_root DIR: DIR becomes a new copy of the base root.
-fresh_root() {
-  remove_root "$1"
-  mkdir -p "$1"
-  tar -C "$1" -xf "$base"
-  cp -L /etc/resolv.conf "$1/etc/resolv.conf"
-}
-
-# What runs as the namespace's first process: the root's own mounts, then the
-# command inside the root with a clean environment.
-enter='set -euo pipefail
-root=$1 archives=$2
-shift 2
-mount -t proc proc "$root/proc"
-mount -t sysfs -o ro,nosuid,nodev,noexec sysfs "$root/sys"
-mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
-for node in null zero full random urandom tty; do
-  touch "$root/dev/$node"
-  mount --bind "/dev/$node" "$root/dev/$node"
-done
-mkdir "$root/dev/pts" "$root/dev/shm"
-mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$root/dev/pts"
-ln -s pts/ptmx "$root/dev/ptmx"
-ln -s /proc/self/fd "$root/dev/fd"
-ln -s /proc/self/fd/0 "$root/dev/stdin"
-ln -s /proc/self/fd/1 "$root/dev/stdout"
-ln -s /proc/self/fd/2 "$root/dev/stderr"
-mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
-mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
-mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
-mkdir -m 1777 "$root/run/lock"
-mount --bind "$archives" "$root/var/cache/apt/archives"
-exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"'
-
-# in_root DIR SCRIPT [ARG...]: SCRIPT run by bash inside DIR, in a namespace of
-# its own that ends, with everything in it, when SCRIPT does.
-in_root() {
-  local dir=$1 script=$2
-  shift 2
-  unshare --mount --pid --fork --propagation private --kill-child \
-    bash -c "$enter" enter "$dir" "$leg/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
-}
 
 build_root=$leg/root
 bare_root=$leg/bare
@@ -119,36 +52,14 @@ if [ -n "$enter_command" ]; then
 fi
 
 # 1. The base root: minbase and the archive's certificates, from today.
-key="$(date -u +%F) ${sources[*]}"
-if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
-  echo "== debian13-leg: the base root of $(date -u +%F) is current"
-else
-  step "base root from $mirror $suite"
-  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
-  rm -f "$base" "$base.key"
-  # mmdebstrap writes a tarball when the name ends in .tar.
-  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates \
-    "$suite" "$leg/base.new.tar" "${sources[@]}" >"$leg/logs/mmdebstrap.log" 2>&1 || {
-    tail -n 30 "$leg/logs/mmdebstrap.log" >&2
-    echo "debian13-leg: mmdebstrap failed (log: $leg/logs/mmdebstrap.log)" >&2
-    exit 1
-  }
-  mv "$leg/base.new.tar" "$base"
-  echo "$key" >"$base.key"
-  step_done
-fi
+base_root
 
 # 2. The build root: what a user has who has just cloned the repository (git
 # and make), then the README's commands.
 step "fresh build root with a clone of $(git rev-parse --short HEAD)"
 fresh_root "$build_root"
 src=$build_root/root/bitvane
-git clone -q --no-hardlinks "$project" "$src"
-git -C "$src" checkout -q --detach "$(git rev-parse HEAD)"
-if [ -n "$worktree" ]; then
-  git diff HEAD --binary | git -C "$src" apply --allow-empty
-  git ls-files --others --exclude-standard -z | xargs -0 -r cp --parents -t "$src"
-fi
+clone_into "$src" ${worktree:+--worktree}
 step_done
 
 step "make test and make package in Debian 13"

@@ -6,9 +6,11 @@
 # base relocations for the loader to apply), DEP (NX_COMPAT), no section both
 # writable and executable, the stack protector's __stack_chk_fail imported
 # from libssp; every compile carried -D_FORTIFY_SOURCE=2,
-# -fstack-protector-strong and optimisation. PROBE.exe, built with the same
-# flags, holds a formatted write into a sized buffer, which _FORTIFY_SOURCE
-# must check (the window's code gives it nothing to check).
+# -fstack-protector-strong, -fstack-clash-protection and optimisation.
+# PROBE.exe, built with the same flags, holds a formatted write into a sized
+# buffer, which _FORTIFY_SOURCE must check, and a stack frame of several pages,
+# which must be probed page by page (___chkstk_ms); the window's code gives
+# neither anything to check.
 set -euo pipefail
 objdump=$1
 build=$2
@@ -45,9 +47,12 @@ grep -qx 'libssp-0.dll __stack_chk_fail' <<<"$program_imports" ||
   fail "$program: __stack_chk_fail is not imported from libssp-0.dll (no stack protector)"
 grep -qE '^libssp-0\.dll __[a-z]+_chk$' <<<"$probe_imports" ||
   fail "$probe: no checked call imported from libssp-0.dll (_FORTIFY_SOURCE had no effect)"
+"$objdump" -d "$probe" | awk '/^[0-9a-f]+ <.*>:$/ { inside = /LargeFrame/; next }
+  inside && /call.*<___chkstk_ms>/ { found = 1 } END { exit !found }' ||
+  fail "$probe: its frame of several pages is not probed page by page (no call to ___chkstk_ms)"
 grep -h '^libssp' <<<"$program_imports"$'\n'"$probe_imports" | sort -u | sed 's/^/import: /'
 
-python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong <<'PY' ||
+python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection <<'PY' ||
 import json, shlex, sys
 path, required = sys.argv[1], sys.argv[2:]
 entries = json.load(open(path, encoding="utf-8"))
