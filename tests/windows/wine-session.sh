@@ -18,23 +18,9 @@ wine_require_tools wine wineserver Xvfb
 
 make_workdir
 start_x_session "$workdir" -dpi 96
-
-# A server of an earlier run without a session shuts down within seconds; a
-# persistent one left by a session that was killed keeps serving this one.
-mkdir -p "$WINEPREFIX"
-timeout 10 wineserver -w || true
-wineserver -p -f &
-started server_pid $!
-# The prefix's own processes (services.exe, explorer.exe...) end with the
-# server only when it kills them.
-at_exit wineserver -k
-wait_for 30 wine_server_up || fail "wineserver did not start"
-wine_prefix_ready
-# Start the prefix's services and desktop now, with no output to inherit: the
-# first Windows program would otherwise start them with its own output, and
-# CTest would wait for that pipe to close until the session ends.
-wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 ||
-  fail "Wine cannot start programs in $WINEPREFIX"
+at_exit wine_server_stop
+wine_server_start
+wine_desktop_start
 
 export BITVANE_WINE_SESSION=$DISPLAY
 status=0

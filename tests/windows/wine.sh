@@ -49,3 +49,41 @@ wine_server_up() {
   [ -f "$WINEPREFIX/wineserver" ] && dir=/tmp/$(cat "$WINEPREFIX/wineserver")
   [ -S "$(printf '%s/server-%x-%x/socket' "$dir" "$dev" "$ino")" ]
 }
+
+# wine_server_start: a persistent wineserver for the prefix, its pid in
+# wine_server_pid, and the prefix made. A server of an earlier run without a session shuts down
+# within seconds; a persistent one left by a session that was killed keeps
+# serving this one.
+wine_server_start() {
+  mkdir -p "$WINEPREFIX"
+  timeout 10 wineserver -w || true
+  wineserver -p -f &
+  wine_server_pid=$!
+  wait_for 30 wine_server_up || {
+    echo "FAIL: wineserver did not start for $WINEPREFIX" >&2
+    exit 1
+  }
+  wine_prefix_ready
+}
+
+# wine_desktop_start: the prefix's services and desktop started now, with no
+# output to inherit: the first Windows program would otherwise start them
+# with its own output, and CTest would wait for that pipe to close until the
+# session ends. The desktop reads the registry's scaling when it starts.
+wine_desktop_start() {
+  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || {
+    echo "FAIL: Wine cannot start programs in $WINEPREFIX" >&2
+    exit 1
+  }
+}
+
+# wine_server_stop: ends the server that wine_server_start started, and with
+# it the prefix's own processes (services.exe, explorer.exe...), which end
+# with the server only when it kills them.
+wine_server_stop() {
+  [ -n "${wine_server_pid:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  kill "$wine_server_pid" 2>/dev/null || true
+  wait "$wine_server_pid" 2>/dev/null || true
+  wine_server_pid=
+}
