@@ -7,7 +7,7 @@ CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
 .PHONY: run test package bench startup-gate analyse repro-check debian13-leg deps configure build format \
-	windows windows-deps windows-configure windows-build
+	windows windows-deps windows-configure windows-build arm64 arm64-deps arm64-configure arm64-build arm64-leg
 
 run: build
 	./$(BUILD_DIR)/bitvane
@@ -87,6 +87,35 @@ windows-configure: windows-deps
 
 windows-build: windows-configure
 	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
+
+# The program cross-built for 64-bit ARM (Debian's arm64) in build-arm64/,
+# its core, window and packaging tests run under qemu-user, then its package
+# build-arm64/bitvane_<version>_arm64.deb (see README, arm64). arm64-deps adds
+# the arm64 architecture to the machine's dpkg: only these targets do.
+ARM64_BUILD_DIR ?= build-arm64
+ARM64_CMAKE_FLAGS ?=
+ifdef CI
+ARM64_CMAKE_FLAGS += -DBITVANE_WERROR=ON
+endif
+
+arm64: arm64-build
+	ctest --test-dir $(ARM64_BUILD_DIR) --output-on-failure -j$(JOBS)
+	cd $(ARM64_BUILD_DIR) && umask 022 && cpack -G DEB
+
+arm64-deps:
+	@scripts/install-arm64-deps.sh
+
+arm64-configure: arm64-deps
+	cmake -S . -B $(ARM64_BUILD_DIR) --toolchain cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DBITVANE_BUILD_BENCH=OFF -DBITVANE_LINUX_DESKTOP_TESTS=OFF $(ARM64_CMAKE_FLAGS)
+
+arm64-build: arm64-configure
+	cmake --build $(ARM64_BUILD_DIR) -j$(JOBS)
+
+# The arm64 package installed into a bare arm64 Debian root and started there
+# under Xvfb (scripts/arm64-leg.sh; root only).
+arm64-leg:
+	scripts/arm64-leg.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -12,12 +12,17 @@ include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 
 # The words of `dpkg-buildflags --get <variable>` with hardening=+all that
-# hardening=-all does not give; empty without dpkg-buildflags.
+# hardening=-all does not give; empty without dpkg-buildflags. A cross build
+# (BITVANE_DEBIAN_ARCH, from its toolchain file) asks for its target's flags.
 function(bitvane_dpkg_hardening_flags variable out)
   set(${out} "" PARENT_SCOPE)
   find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(NOT DPKG_BUILDFLAGS)
     return()
+  endif()
+  set(host_arch)
+  if(BITVANE_DEBIAN_ARCH)
+    set(host_arch DEB_HOST_ARCH=${BITVANE_DEBIAN_ARCH})
   endif()
   foreach(setting on off)
     set(options hardening=+all)
@@ -25,7 +30,7 @@ function(bitvane_dpkg_hardening_flags variable out)
       set(options hardening=-all)
     endif()
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=${options} ${DPKG_BUILDFLAGS} --get ${variable}
+      COMMAND ${CMAKE_COMMAND} -E env ${host_arch} DEB_BUILD_MAINT_OPTIONS=${options} ${DPKG_BUILDFLAGS} --get ${variable}
       OUTPUT_VARIABLE words OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
     if(NOT status EQUAL 0)
       return()
@@ -39,7 +44,9 @@ function(bitvane_dpkg_hardening_flags variable out)
 endfunction()
 
 # Adds `flag` to the list `flags` unless a flag matching `present` is there,
-# and only when the compiler takes it (-fcf-protection is x86 only).
+# and only when the compiler takes it: -fcf-protection (Intel's CET: endbr64
+# landing pads and shadow-stack marking) is x86's, -mbranch-protection=standard
+# (BTI landing pads and PAC return-address signing) its arm64 counterpart.
 function(bitvane_add_missing_flag flags flag present)
   set(list ${${flags}})
   list(FILTER list INCLUDE REGEX "${present}")
@@ -93,7 +100,11 @@ function(bitvane_enable_hardening)
     set(link_flags -Wl,-z,relro -Wl,-z,now)
   endif()
   bitvane_add_missing_flag(cxx_flags -fstack-clash-protection "^-fstack-clash-protection")
-  bitvane_add_missing_flag(cxx_flags -fcf-protection "^-fcf-protection")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    bitvane_add_missing_flag(cxx_flags -mbranch-protection=standard "^-mbranch-protection")
+  else()
+    bitvane_add_missing_flag(cxx_flags -fcf-protection "^-fcf-protection")
+  endif()
 
   # _FORTIFY_SOURCE needs optimisation; without it glibc warns, and -Werror fails.
   foreach(flag IN LISTS cpp_flags)

@@ -39,8 +39,8 @@ leg=$project/build/debian13
 jobs=${JOBS:-$(nproc)}
 root_tag=debian13-leg
 root_dir=$leg
-# shellcheck source=scripts/debian13-root.sh
-source scripts/debian13-root.sh
+# shellcheck source=scripts/roots.sh
+source scripts/roots.sh
 leg_start=$(date +%s)
 
 build_root=$leg/root
@@ -52,6 +52,7 @@ if [ -n "$enter_command" ]; then
 fi
 
 # 1. The base root: minbase and the archive's certificates, from today.
+# shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
 base_root
 
 # 2. The build root: what a user has who has just cloned the repository (git

@@ -3,7 +3,7 @@
 # The Windows build where the machine is not Debian 13 (`make windows` on
 # Debian 12 comes here): Qt 6.8.2 for Windows needs Debian 13's Qt 6.8.2 host
 # tools, mingw-w64 GCC 14 and Wine 10, so COMMAND runs in a private Debian 13
-# root, entered and left as the Debian 13 leg's (scripts/debian13-root.sh):
+# root, entered and left as the Debian 13 leg's (scripts/roots.sh):
 #  1. the Windows build's root: the base root with the packages of
 #     scripts/install-windows-deps.sh, kept as build/debian13/windows.tar and
 #     reused while it is from today and the list is the same;
@@ -30,8 +30,8 @@ fi
 
 root_tag=debian13-windows
 root_dir=$project/build/debian13
-# shellcheck source=scripts/debian13-root.sh
-source scripts/debian13-root.sh
+# shellcheck source=scripts/roots.sh
+source scripts/roots.sh
 run_start=$(date +%s)
 windows_tar=$root_dir/windows.tar
 windows_root=$root_dir/windows-root
@@ -64,6 +64,7 @@ root_is_fresh=
 if [ -f "$windows_tar" ] && [ "$(cat "$windows_tar.key" 2>/dev/null)" = "$key" ]; then
   echo "== $root_tag: the Windows build's root of $(date -u +%F) is current"
 else
+  # shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
   base_root
   step "the Windows build's root: ${#packages[@]} packages"
   rm -f "$windows_tar" "$windows_tar.key"

@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedKeyCase{FieldId::BinF, kCtrlX, {Base::Bin, source_field::kBinF}},
                       RejectedKeyCase{FieldId::HexF2, kCtrlZ, {Base::Hex, source_field::kHexF2}},
                       RejectedKeyCase{FieldId::HexF, '\xD0', {Base::Hex, source_field::kHexF}},
+                      // Bytes above 127: negative as a signed char, above 'z' as an
+                      // unsigned one (0xB1's low seven bits are '1').
+                      RejectedKeyCase{FieldId::BinF, '\xB1', {Base::Bin, source_field::kBinF}},
+                      RejectedKeyCase{FieldId::DecF2, '\x80', {Base::Dec, source_field::kDecF2}},
+                      RejectedKeyCase{FieldId::HexF2, '\xFF', {Base::Hex, source_field::kHexF2}},
                       // Result fields are read-only and run the Reg 2 filters.
                       RejectedKeyCase{FieldId::BinFRes, '1', {Base::Bin, source_field::kBinF2}},
                       RejectedKeyCase{FieldId::HexFRes, 'A', {Base::Hex, source_field::kHexF2}},

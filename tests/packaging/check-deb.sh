@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package into <deb-dir> and checks its name, control
 # fields, the dependencies dpkg-shlibdeps worked out, and its files. The
-# package stays in <deb-dir> for the checks that read it.
-# Usage: check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir>
+# package stays in <deb-dir> for the checks that read it. <arch> is the
+# package's Debian architecture (a cross build's target), by default the
+# machine's own.
+# Usage: check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir> [<arch>]
 set -euo pipefail
 source "$(dirname "$0")/../support/checks.sh"
-arguments 4 "check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir>" "$@"
+arguments 4 "check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir> [<arch>]" "$@"
 build=$(build_folder "$1")
 expected=$2
 version=$3
 debs=$4
+arch=${5:-$(dpkg --print-architecture)}
 
 rm -rf "$debs"
 mkdir -p "$debs"
@@ -21,7 +24,6 @@ if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log
   exit 1
 fi
 
-arch=$(dpkg --print-architecture)
 deb=$out/bitvane_${version}_${arch}.deb
 if [ ! -f "$deb" ]; then
   echo "FAIL: no $(basename "$deb"); cpack made: $(cd "$out" && ls ./*.deb 2>/dev/null)" >&2
@@ -40,11 +42,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Versioned entries are what dpkg-shlibdeps writes; a hand-written list would
 # not carry the symbol versions. Qt's packages are the ones that hold the
 # libraries the program was linked with: their names differ between Debian
-# releases (libqt6core6 in 12, libqt6core6t64 in 13).
+# releases (libqt6core6 in 12, libqt6core6t64 in 13). The libraries are
+# those of the package's architecture, in its multiarch directory: readelf
+# reads what the program needs whatever machine it is for.
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+needed=$(readelf -d "$build/bitvane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 qt_packages=()
 for soname in libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
-  library=$(ldd "$build/bitvane" | awk -v so="$soname" '$1 == so { print $3 }')
-  [ -n "$library" ] || { fail "bitvane is not linked with $soname"; continue; }
+  grep -qxF "$soname" <<<"$needed" || { fail "bitvane is not linked with $soname"; continue; }
+  library=/usr/lib/$multiarch/$soname
   owner=$(dpkg-query --search "$library" 2>/dev/null | cut -d: -f1) ||
     owner=$(dpkg-query --search "$(realpath "$library")" | cut -d: -f1)
   qt_packages+=("$owner")

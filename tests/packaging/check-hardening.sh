@@ -14,6 +14,12 @@
 #     "yes", and its code is <build-dir>/bitvane's, so what the first form
 #     showed of that holds for it.
 #
+# On arm64 the control-flow protection is branch protection (BTI and PAC),
+# which the program's GNU property note shows when every object linked into
+# it has it: Debian 12's C runtime start files lack it, so there the check
+# falls back to the objects of the program's own code. hardening-check reads
+# stack-clash probes from x86 code only: the arm64 probe's are read here.
+#
 # hardening-check cannot say "yes" to the last two features on Debian 12:
 # "Stack clash protection" needs a function with a stack allocation of a size
 # known only at run time, and "Control flow integrity" needs the x86 feature
@@ -46,6 +52,47 @@ text_of() {
   objcopy -O binary --only-section=.text "$1" "$2"
 }
 
+# The machine the build is for, as the program's ELF header says (a cross
+# build's is not the one this runs on).
+machine=$(readelf -h "$build/bitvane" | sed -n 's/^ *Machine: *//p')
+case $machine in
+  "Advanced Micro Devices X86-64") machine=x86_64 ;;
+  AArch64) machine=aarch64 ;;
+esac
+
+# The objdump that disassembles the target's code.
+target_objdump() { command -v "$machine-linux-gnu-objdump" || echo objdump; }
+
+# branch_protection BUILD: BUILD/bitvane's property note shows BTI and PAC;
+# where the C runtime's start files lack the note, the linker cannot give
+# the program one, and then every object of BUILD's compiles must have it.
+branch_protection() {
+  local note crt compiler object objects=0 bad=0
+  note=$(readelf -n "$1/bitvane" | grep 'AArch64 feature:' || true)
+  echo "$1/bitvane: ${note:-no AArch64 feature note}"
+  [[ $note == *"AArch64 feature: BTI, PAC"* ]] && return 0
+  compiler=$(python3 -c 'import json, shlex, sys
+entry = json.load(open(sys.argv[1]))[0]
+print(shlex.split(entry["command"])[0] if "command" in entry else entry["arguments"][0])' "$1/compile_commands.json")
+  for crt in crt1.o crti.o crtn.o; do
+    crt=$("$compiler" -print-file-name="$crt")
+    if ! readelf -n "$crt" | grep -q 'AArch64 feature: BTI'; then
+      echo "the C runtime's $crt has no BTI note: the program cannot carry one; checking its objects"
+      while IFS= read -r object; do
+        objects=$((objects + 1))
+        readelf -n "$object" | grep -q 'AArch64 feature: BTI, PAC' || {
+          bad=$((bad + 1))
+          echo "no BTI, PAC note in $object" >&2
+        }
+      done < <(find "$1" -name '*.o' -path '*/CMakeFiles/*' -not -path '*/host-tools/*')
+      echo "$((objects - bad)) of $objects objects carry AArch64 feature: BTI, PAC"
+      [ "$objects" -gt 0 ] && [ "$bad" -eq 0 ]
+      return
+    fi
+  done
+  return 1
+}
+
 TMPDIR_CHECK=$(mktemp -d)
 trap 'rm -rf "$TMPDIR_CHECK"' EXIT
 
@@ -57,10 +104,11 @@ program)
   # Every compile, the program's and its libraries', with optimisation for
   # _FORTIFY_SOURCE to work.
   required=(-D_FORTIFY_SOURCE= -fstack-protector-strong -fstack-clash-protection)
-  [ "$(uname -m)" = x86_64 ] && required+=(-fcf-protection)
+  [ "$machine" = x86_64 ] && required+=(-fcf-protection)
+  [ "$machine" = aarch64 ] && required+=(-mbranch-protection=standard)
   compiles_carry "$build" "${required[@]}" || fail "hardening flags missing from compiles"
 
-  if [ "$(uname -m)" = x86_64 ]; then
+  if [ "$machine" = x86_64 ]; then
     # Indirect branches may land only on endbr64. GCC leaves it out of local
     # functions that are only called directly (and of their .cold and .isra
     # pieces), as no indirect branch can reach them; every global function
@@ -83,9 +131,21 @@ program)
       }' || fail "functions of $build/bitvane without endbr64"
   fi
 
+  if [ "$machine" = aarch64 ]; then
+    branch_protection "$build" || fail "$build/bitvane: no branch protection"
+  fi
+
   probe_report=$(hardening-check "$probe" 2>&1 || true)
   echo "$probe_report"
-  for line in "Stack clash protection: yes" "Fortify Source functions: yes"; do
+  probe_lines=("Stack clash protection: yes" "Fortify Source functions: yes")
+  if [ "$machine" = aarch64 ]; then
+    # GCC probes an arm64 stack allocation at 1 KiB above the new stack
+    # pointer, page by page: "str xzr, [sp, #1024]".
+    "$(target_objdump)" -d --no-show-raw-insn "$probe" | grep -Eq 'str[[:space:]]+xzr, \[sp, #1024\]' ||
+      fail "$probe has no stack-clash probe (str xzr, [sp, #1024])"
+    probe_lines=("Fortify Source functions: yes")
+  fi
+  for line in "${probe_lines[@]}"; do
     grep -q "^ $line" <<<"$probe_report" || fail "$probe does not show '$line'"
   done
   ;;

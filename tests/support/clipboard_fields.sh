@@ -25,12 +25,13 @@ clip_is_not() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]; }
 
 # read_field NAME: clicks into the field, selects its text with Home and
 # Shift+End (the fields swallow Ctrl+A and Ctrl+C), copies it with
-# Ctrl+Insert and prints the clipboard.
+# Ctrl+Insert and prints the clipboard, which must change within
+# clip_seconds (10 unless the caller sets it).
 read_field() {
   printf '%s' "$sentinel" | xclip -selection clipboard -i
   click "$1"
   xdotool key Home shift+End ctrl+Insert
-  wait_for 10 clip_is_not "$sentinel" || fail "nothing copied from $1"
+  wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" || fail "nothing copied from $1"
   xclip -o -selection clipboard
 }
 

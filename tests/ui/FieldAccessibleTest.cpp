@@ -10,6 +10,7 @@
 
 using bitvane::Base;
 using bitvane::Register;
+using bitvane::testing::Scaled;
 using bitvane::testing::Window;
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
@@ -211,7 +212,7 @@ void FieldAccessibleTest::EditsAreWhatAPasteThereDoes() {
   } else {
     // The refusal's message comes from the event loop. (Not QTRY_COMPARE: Qt 6.8's
     // narrows its timeout to int inside the macro, which -Wconversion rejects.)
-    QVERIFY(QTest::qWaitFor([&w] { return !w.sinks().errors.empty(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&w] { return !w.sinks().errors.empty(); }, Scaled(5000)));
     QCOMPARE(w.sinks().errors, (std::vector<std::string>{refusal.toStdString()}));
   }
   QVERIFY(w.sinks().messages.empty());

@@ -16,7 +16,9 @@
 #include "WindowFixture.h"
 
 using bitvane::Register;
+using bitvane::testing::kWindowActiveMs;
 using bitvane::testing::Press;
+using bitvane::testing::Scaled;
 using bitvane::testing::Window;
 
 class ShortcutTest : public QObject {
@@ -196,7 +198,7 @@ void ShortcutTest::NothingFiresWhileADialogIsOpen() {
   CountingDialogs dialogs;
   TForm1 form(dialogs, dialogs);
   form.Start();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QVERIFY(QTest::qWaitForWindowActive(&form, Scaled(kWindowActiveMs)));
   Window::TypeOver(form.HexF, QStringLiteral("FFFFFFFF"));
   form.HexF2->setFocus(Qt::OtherFocusReason);
   form.HexF2->selectAll();
@@ -219,7 +221,8 @@ void ShortcutTest::NothingFiresWhileADialogIsOpen() {
   QTimer::singleShot(0, &form, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog) return;
-    dialogWasActive = QTest::qWaitForWindowActive(dialog) && QApplication::activeWindow() == dialog;
+    dialogWasActive = QTest::qWaitForWindowActive(dialog, Scaled(kWindowActiveMs)) &&
+                      QApplication::activeWindow() == dialog;
     for (QKeyCombination key : keys) {
       Press(dialog, key);
       Press(&form, key);  // the blocked window's own events go nowhere either

@@ -12,13 +12,24 @@
 
 namespace bitvane::testing {
 
+// A wait of `ms` milliseconds for the window or its events, multiplied by
+// BITVANE_TEST_TIMEOUT_SCALE where the tests run under emulation.
+inline int Scaled(int ms) {
+  bool ok = false;
+  const int scale = qEnvironmentVariableIntValue("BITVANE_TEST_TIMEOUT_SCALE", &ok);
+  return ok && scale > 1 ? ms * scale : ms;
+}
+
+// Qt's own time-out for a window to become active.
+inline constexpr int kWindowActiveMs = 5000;
+
 // The real window with its dialogs recorded instead of shown, started as the
 // program starts it.
 class Window {
  public:
   Window() : form_(std::make_unique<TForm1>(sinks_, sinks_)) {
     form_->Start();
-    activated_ = QTest::qWaitForWindowActive(form_.get());
+    activated_ = QTest::qWaitForWindowActive(form_.get(), Scaled(kWindowActiveMs));
   }
 
   TForm1& operator*() { return *form_; }

@@ -1,23 +1,25 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that work in a private Debian 13 root on a Debian
-# machine of any release, as root (scripts/debian13-leg.sh, scripts/debian13-windows.sh):
-# a minimal root from the package archive (mmdebstrap), kept as a tarball and
-# reused while it is from today; fresh copies of it; a clone of the checkout
-# in one; commands run inside, each in a private mount and pid namespace whose
-# /proc, /sys, /dev, /dev/shm, /tmp and /run vanish with it, together with
-# anything left running there.
+# Sourced by the scripts that work in private Debian roots on a Debian machine
+# of any release, as root (scripts/debian13-leg.sh, scripts/debian13-windows.sh,
+# scripts/arm64-leg.sh): a minimal root from the package archive (mmdebstrap),
+# kept as a tarball and reused while it is from today; fresh copies of it; a
+# clone of the checkout in one; commands run inside, each in a private mount
+# and pid namespace whose /proc, /sys, /dev, /dev/shm, /tmp and /run vanish
+# with it, together with anything left running there.
 # Before sourcing, set root_tag (the name in messages) and root_dir (where the
-# tarballs, apt-archives/ and logs/ live); the caller's working directory is
-# the checkout.
+# tarballs, apt-archives/ and logs/ live); root_suite (the release, by default
+# Debian 13, trixie) and root_base (the base root's tarball, by default
+# root_dir/base.tar) may be set too. The caller's working directory is the
+# checkout.
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 
 : "${root_tag:?}" "${root_dir:?}"
-root_suite=trixie
+root_suite=${root_suite:-trixie}
 root_mirror=http://deb.debian.org/debian
 root_sources=("deb $root_mirror $root_suite main" "deb $root_mirror $root_suite-updates main"
   "deb http://deb.debian.org/debian-security $root_suite-security main")
-base=$root_dir/base.tar
+base=${root_base:-$root_dir/base.tar}
 # Extra bind mounts for in_root: lines of "ro|rw<TAB>HOST_DIR<TAB>DIR_IN_ROOT" (root_bind adds them).
 root_binds=
 mkdir -p "$root_dir/apt-archives/partial" "$root_dir/logs"
@@ -87,11 +89,13 @@ while IFS=$'\''\t'\'' read -r mode from to; do
   mount --bind "$from" "$root$to"
   [ "$mode" = rw ] || mount -o remount,bind,ro "$root$to"
 done <<<"$ROOT_BINDS"
-exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${ROOT_DISPLAY:+DISPLAY=$ROOT_DISPLAY} \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"'
 
 # in_root DIR SCRIPT [ARG...]: SCRIPT run by bash inside DIR, in a namespace of
-# its own that ends, with everything in it, when SCRIPT does.
+# its own that ends, with everything in it, when SCRIPT does. With
+# ROOT_DISPLAY set, the root's programs take it as their DISPLAY: the abstract
+# X sockets of a server on the host are shared with the root.
 in_root() {
   local dir=$1 script=$2
   shift 2
@@ -99,25 +103,26 @@ in_root() {
     bash -c "$root_enter" enter "$dir" "$root_dir/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
 }
 
-# base_root: the base root, minbase and the archive's certificates, from today.
+# base_root [MMDEBSTRAP_OPTION...]: the base root, minbase and the archive's
+# certificates, made today (with the options given, such as --arch=arm64).
 base_root() {
   local key
-  key="$(date -u +%F) ${root_sources[*]}"
+  key="$(date -u +%F) ${root_sources[*]}${*:+ $*}"
   if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
     echo "== $root_tag: the base root of $(date -u +%F) is current"
     return 0
   fi
-  step "base root from $root_mirror $root_suite"
+  step "base root from $root_mirror $root_suite $*"
   command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
   rm -f "$base" "$base.key"
   # mmdebstrap writes a tarball when the name ends in .tar.
-  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates \
-    "$root_suite" "$root_dir/base.new.tar" "${root_sources[@]}" >"$root_dir/logs/mmdebstrap.log" 2>&1 || {
+  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates "$@" \
+    "$root_suite" "$base.new.tar" "${root_sources[@]}" >"$root_dir/logs/mmdebstrap.log" 2>&1 || {
     tail -n 30 "$root_dir/logs/mmdebstrap.log" >&2
     echo "$root_tag: mmdebstrap failed (log: $root_dir/logs/mmdebstrap.log)" >&2
     exit 1
   }
-  mv "$root_dir/base.new.tar" "$base"
+  mv "$base.new.tar" "$base"
   echo "$key" >"$base.key"
   step_done
 }
