@@ -54,8 +54,11 @@ build: configure
 
 # The program cross-built for 64-bit Windows (mingw-w64) in build-windows/,
 # its tests, the end-to-end test and the installer's test run under Wine (see
-# README, Windows). The Qt for Windows: BITVANE_WINDOWS_QT=DIR, else the
-# shared one beside the project, else scripts/build-windows-qt.sh's.
+# README, Windows). The Qt for Windows (6.8.2): BITVANE_WINDOWS_QT=DIR, else
+# the shared one beside the project, else scripts/build-windows-qt.sh's. Its
+# host tools, compiler and Wine are Debian 13's: on Debian 12 the same target
+# runs in a Debian 13 root (scripts/debian13-windows.sh, as root or through
+# sudo), which copies build-windows/ back.
 WINDOWS_BUILD_DIR ?= build-windows
 WINDOWS_CMAKE_FLAGS ?=
 ifdef BITVANE_WINDOWS_QT
@@ -65,9 +68,15 @@ ifdef CI
 WINDOWS_CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
+DEBIAN_VERSION := $(shell . /etc/os-release 2>/dev/null && echo $$VERSION_ID)
+ifeq ($(DEBIAN_VERSION),12)
+windows:
+	JOBS=$(JOBS) scripts/debian13-windows.sh make windows
+else
 windows: windows-build
 	tests/windows/wine-session.sh $(WINDOWS_BUILD_DIR) \
 	  ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j$(JOBS)
+endif
 
 windows-deps:
 	@scripts/install-windows-deps.sh

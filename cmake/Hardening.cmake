@@ -64,18 +64,21 @@ endfunction()
 
 # Windows (mingw-w64): what a PE program can carry. ASLR with 64-bit entropy
 # and DEP are linker flags; the stack protector's and _FORTIFY_SOURCE's checks
-# live in libssp. Left out: -fstack-clash-protection (mingw GCC 12 stops with
-# an internal error in seh_emit_stackalloc; Windows probes stack pages with
-# ___chkstk_ms anyway), -fcf-protection (Windows has no IBT: its control-flow
-# protection is CFG, which mingw cannot emit) and relro/now (ELF only: the
-# import table of a PE file is written by the loader and protected by it).
+# live in libssp. -fstack-clash-protection compiles from GCC 14 on (GCC 12
+# stopped with an internal error in seh_emit_stackalloc); it gives the same
+# code, as GCC for Windows already probes each page of a large or variable
+# frame through ___chkstk_ms, but says what the build asks for. Left out:
+# -fcf-protection (it compiles and adds endbr64, but binutils cannot mark a PE
+# CET-compatible, so Windows enforces nothing; its control-flow protection is
+# CFG, which GCC cannot emit) and relro/now (ELF only: the import table of a
+# PE file is written by the loader and protected by it).
 function(bitvane_enable_windows_hardening)
   add_compile_options($<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
-  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+  add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
   add_link_options(-Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
   link_libraries(ssp)
-  message(STATUS "Hardening (Windows): -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat "
-                 "-Werror=format-security -lssp --dynamicbase --high-entropy-va --nxcompat")
+  message(STATUS "Hardening (Windows): -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection "
+                 "-Wformat -Werror=format-security -lssp --dynamicbase --high-entropy-va --nxcompat")
 endfunction()
 
 # Applies the hardening to every target defined after the call.

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Cross build for 64-bit Windows with Debian's mingw-w64 GCC (posix threads),
-# against a Qt built for that target. `make windows` uses it; by hand:
+# Cross build for 64-bit Windows with Debian 13's mingw-w64 GCC 14 (posix
+# threads), against Qt 6.8.2 built for that target, with Debian 13's Qt 6.8.2
+# host tools. `make windows` uses it; by hand, on Debian 13:
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake [-DBITVANE_WINDOWS_QT=DIR]
 #
 # The Qt for Windows is BITVANE_WINDOWS_QT (a cache variable or the
 # environment's), else the shared one beside the project
-# (../shared/windows/qt-6.4.2-mingw64), else the one that
+# (../shared/windows/qt-6.8.2-mingw64), else the one that
 # scripts/build-windows-qt.sh builds into .cache/.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -19,8 +20,8 @@ if(NOT BITVANE_WINDOWS_QT AND DEFINED ENV{BITVANE_WINDOWS_QT})
   set(BITVANE_WINDOWS_QT $ENV{BITVANE_WINDOWS_QT})
 endif()
 if(NOT BITVANE_WINDOWS_QT)
-  foreach(candidate ${bitvane_source_dir}/../shared/windows/qt-6.4.2-mingw64
-                    ${bitvane_source_dir}/.cache/qt-6.4.2-mingw64)
+  foreach(candidate ${bitvane_source_dir}/../shared/windows/qt-6.8.2-mingw64
+                    ${bitvane_source_dir}/.cache/qt-6.8.2-mingw64)
     if(EXISTS ${candidate}/lib/cmake/Qt6/Qt6Config.cmake)
       get_filename_component(BITVANE_WINDOWS_QT ${candidate} ABSOLUTE)
       break()
@@ -30,8 +31,8 @@ endif()
 if(NOT EXISTS "${BITVANE_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
   message(FATAL_ERROR
     "No Qt for Windows found (BITVANE_WINDOWS_QT='${BITVANE_WINDOWS_QT}'). Name one with "
-    "BITVANE_WINDOWS_QT=DIR, or build Qt 6.4.2 for mingw-w64 from Debian's source into "
-    ".cache/qt-6.4.2-mingw64 with scripts/build-windows-qt.sh (about 45 minutes on two cores).")
+    "BITVANE_WINDOWS_QT=DIR, or build Qt 6.8.2 for mingw-w64 from Debian 13's source into "
+    ".cache/qt-6.8.2-mingw64 with scripts/build-windows-qt.sh (about an hour on two cores).")
 endif()
 set(BITVANE_WINDOWS_QT ${BITVANE_WINDOWS_QT} CACHE PATH "Qt built for x86_64-w64-mingw32")
 # try_compile projects read this file again: hand them the same Qt.
@@ -44,6 +45,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# moc, uic and rcc are the host's, from Debian's Qt of the same version.
+# moc, uic and rcc are the host's, from Debian's Qt of the same version
+# (Debian 13's qt6-base-dev-tools for Qt 6.8.2).
 set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, for its tools")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 
 namespace bitvane {
 namespace {
@@ -62,44 +67,44 @@ RegisterValue Hex2Dec(std::string_view hex) {
   return ParseInteger(text);
 }
 
+// Room for ten digits: one more than digits10, which counts only the lengths
+// that every value of the type fills. A buffer too short for a value throws
+// instead of writing past its end.
 std::string FormatDecimal(RegisterValue value) {
-  std::array<char, 10> digits{};
-  auto* first = digits.end();
-  do {
-    *--first = static_cast<char>('0' + value % 10U);
-    value /= 10U;
-  } while (value != 0);
-  return {first, digits.end()};
+  std::array<char, std::numeric_limits<RegisterValue>::digits10 + 1> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{}) throw std::length_error("FormatDecimal: no room for the digits");
+  return {digits.data(), end};
 }
 
 RegisterValue ParseDecimal(std::string_view text) { return ParseInteger(text, DecimalRange::Unsigned32); }
 
+// Reads the text from the front through a view of what is left, so that no
+// look at a sign or prefix can reach past the end.
 RegisterValue ParseInteger(std::string_view text, DecimalRange range) {
   const auto fail = [text]() -> RegisterValue { throw EConvertError(text); };
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
+  std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
 
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
+  if (rest.starts_with('+') || rest.starts_with('-')) {
+    negative = rest.starts_with('-');
+    rest = rest.substr(1);
   }
 
   bool hex = false;
-  if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+  if (rest.starts_with('$') || rest.starts_with('x') || rest.starts_with('X')) {
     hex = true;
-    ++i;
-  } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    rest = rest.substr(1);
+  } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
     hex = true;
-    i += 2;
+    rest = rest.substr(2);
   }
-  if (i == n) return fail();
+  if (rest.empty()) return fail();
 
   std::uint64_t value = 0;
   if (hex) {
-    for (; i < n; ++i) {
-      const auto digit = HexDigitValue(text[i]);
+    for (const char c : rest) {
+      const auto digit = HexDigitValue(c);
       if (!digit || value > 0x0FFFFFFFU) return fail();
       value = value * 16U + *digit;
     }
@@ -110,9 +115,9 @@ RegisterValue ParseInteger(std::string_view text, DecimalRange range) {
   const std::uint64_t limit = negative                          ? 2147483648U
                               : range == DecimalRange::Signed32 ? 2147483647U
                                                                 : 4294967295U;
-  for (; i < n; ++i) {
-    if (!IsDecimalDigit(text[i])) return fail();
-    value = value * 10U + static_cast<unsigned>(text[i] - '0');
+  for (const char c : rest) {
+    if (!IsDecimalDigit(c)) return fail();
+    value = value * 10U + static_cast<unsigned>(c - '0');
     if (value > limit) return fail();
   }
   const auto magnitude = static_cast<RegisterValue>(value);

@@ -42,15 +42,15 @@ case $version in
     exit 1
     ;;
 esac
-base=$leg/base-$suite.tar
-mirror=http://deb.debian.org/debian
-sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
-  "deb http://deb.debian.org/debian-security $suite-security main")
 leg_start=$(date +%s)
+root_tag=arm64-leg
+root_dir=$leg
+root_suite=$suite
+root_base=$leg/base-$suite.tar
 # shellcheck source=scripts/roots.sh
 source scripts/roots.sh
-# shellcheck source=tests/support/session.sh
-source tests/support/session.sh
+# shellcheck source=tests/support/clipboard_fields.sh
+source tests/support/clipboard_fields.sh
 mkdir -p "$leg/logs"
 
 # arm64 programs run through qemu: binfmt_misc hands them to it, with the
@@ -86,62 +86,37 @@ file -L "$(command -v bitvane)" 2>/dev/null || true' "$(basename "$deb")" 2>&1 |
 step_done
 
 step "start the installed bitvane under Xvfb and type into it"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: arm64-leg: $*" >&2
-  [ -z "${DISPLAY:-}" ] || import -window root "$leg/failure.png" 2>/dev/null || true
-  sed 's/^/bitvane: /' "$leg/logs/bitvane.log" >&2 || true
-  exit 1
-}
-start_xvfb "$work" "$work/xvfb.log" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=$xvfb_display
+at_failure screenshot_screen "$leg/failure.png"
+at_failure print_logs "$leg/logs" bitvane
+make_workdir
+# shellcheck disable=SC2154 # make_workdir sets workdir
+start_x_session "$workdir"
 # The program, in the root; the host's X server is reached through its
 # abstract socket, which the root shares.
-ROOT_DISPLAY=$DISPLAY in_root "$bare" 'exec bitvane' >"$leg/logs/bitvane.log" 2>&1 &
-app_pid=$!
+ROOT_DISPLAY=$DISPLAY start_program in_root "$bare" 'exec bitvane' >"$leg/logs/bitvane.log" 2>&1
 
 # Emulated start-up takes some seconds; a busy machine makes it more.
-window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Bitvane v' | head -n1) || fail "no window"
-xwininfo -id "$window" | grep -E "Map State|Width|Height"
-xwininfo -id "$window" | grep -q "Map State: IsViewable" || fail "the window is not viewable"
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
-wait_for 60 has_focus "$window" || fail "the window did not take the focus"
+wait_for_main 120
+xwininfo -id "$win" | grep -E "Map State|Width|Height"
+xwininfo -id "$win" | grep -q "Map State: IsViewable" || fail "the window is not viewable"
+wait_for 60 has_focus "$win" || fail "the window did not take the focus"
 
 # At start-up the focus is in Reg 1 HEX with its "0" selected: typing
-# replaces it, the key filter makes letters upper case, and Tab moves on to
-# Reg 1 DEC. Each field is read back through the clipboard, as a user copies.
-clip_changed() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != -nothing- ]; }
-copy_field() {
-  printf '%s' -nothing- | xclip -selection clipboard -i
-  xdotool key Home shift+End ctrl+Insert
-  wait_for 30 clip_changed || fail "nothing copied from the field"
-  xclip -o -selection clipboard
-}
+# replaces it, and the key filter makes letters upper case. Each field is read
+# back through the clipboard, as a user copies.
 xdotool type --delay 100 1234abcd
-hex=$(copy_field)
-xdotool key Tab
-dec=$(copy_field)
-xdotool key End
-import -window root "$leg/bitvane-arm64.png"
+clip_seconds=30
+hex=$(read_field HexF)
+dec=$(read_field DecF)
+screenshot_screen "$leg/bitvane-arm64.png"
 echo "Reg 1 HEX reads '$hex', Reg 1 DEC '$dec'; screenshot: $leg/bitvane-arm64.png"
 [ "$hex" = 1234ABCD ] || fail "Reg 1 HEX reads '$hex', not 1234ABCD"
 [ "$dec" = 305441741 ] || fail "Reg 1 DEC reads '$dec', not 305441741"
-kill -0 "$app_pid" || fail "bitvane has ended"
+program_gone && fail "bitvane has ended"
 step_done
 
 if [ -z "${KEEP:-}" ]; then
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=
+  stop_started app_pid
   remove_root "$bare"
 fi
 echo "PASS: arm64-leg: $(basename "$deb") installed into a bare arm64 $suite root, its window mapped and typed into, in $(seconds "$leg_start") s"

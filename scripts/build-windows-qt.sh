@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Qt 6.4.2 (Core, Gui, Widgets, Test; the windows, offscreen and
-# minimal platform plugins, the Vista style, the ICO format) for 64-bit
-# Windows with Debian 12's mingw-w64 GCC, from Debian's own qt6-base source,
-# for `make windows` where no prebuilt one is at hand. About 45 minutes on two
-# cores. The result goes to .cache/qt-6.4.2-mingw64 (or DEST), where
-# cmake/mingw-w64-x86_64.cmake finds it.
+# Builds Qt 6.8.2 (Core, Gui, Widgets, Test; the windows, direct2d, offscreen
+# and minimal platform plugins, the modern Windows style, the ICO format) for
+# 64-bit Windows with Debian 13's mingw-w64 GCC 14, from Debian 13's own
+# qt6-base source, for `make windows` where no prebuilt one is at hand. About
+# an hour on two cores. The result goes to .cache/qt-6.8.2-mingw64 (or DEST),
+# where cmake/mingw-w64-x86_64.cmake finds it. On another release than Debian
+# 13 it runs itself in the Windows build's Debian 13 root
+# (scripts/debian13-windows.sh), where .cache is the checkout's own.
 # Usage: build-windows-qt.sh [--configure-only] [DEST]
 #   --configure-only: stop once Qt's configure has run (a check of the set-up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+if [ "$(. /etc/os-release && echo "$VERSION_CODENAME")" != trixie ]; then
+  [ -z "${2:-}${1#--configure-only}" ] ||
+    { echo "build-windows-qt.sh: outside Debian 13 it builds into .cache/ only" >&2; exit 2; }
+  exec scripts/debian13-windows.sh scripts/build-windows-qt.sh "$@"
+fi
 configure_only=
 if [ "${1:-}" = --configure-only ]; then
   configure_only=1
   shift
 fi
-dest=$(realpath -m "${1:-$root/.cache/qt-6.4.2-mingw64}")
+dest=$(realpath -m "${1:-$root/.cache/qt-6.8.2-mingw64}")
 work=$root/.cache/qt-build
-version=6.4.2
-patch_file=$root/packaging/windows/qt6-base-6.4.2-windows-plugin.patch
+version=6.8.2
+patch_file=$root/packaging/windows/qt6-base-$version-windows-plugin.patch
 jobs=${JOBS:-$(nproc)}
 
 sudo=()
@@ -27,10 +34,10 @@ sudo=()
 export DEBIAN_FRONTEND=noninteractive
 apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
 
-# The source package needs a deb-src line for bookworm.
+# The source package needs a deb-src line for trixie.
 if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-  echo "Adding Debian 12's source packages to apt (/etc/apt/sources.list.d/bitvane-deb-src.sources)"
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+  echo "Adding Debian 13's source packages to apt (/etc/apt/sources.list.d/bitvane-deb-src.sources)"
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: trixie trixie-updates' \
     'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
     "${sudo[@]}" tee /etc/apt/sources.list.d/bitvane-deb-src.sources >/dev/null
   "${apt[@]}" update -qq
@@ -73,7 +80,7 @@ cmake -S "$src" -B build -G Ninja --toolchain "$work/toolchain.cmake" -DCMAKE_BU
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
   -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
   -DFEATURE_testlib=ON -DFEATURE_widgets=ON -DFEATURE_gui=ON -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF \
-  -DFEATURE_pkg_config=OFF -DFEATURE_direct2d=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_pkg_config=OFF -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
 if [ -n "$configure_only" ]; then
   echo "Configured in $work/build; stopping there (--configure-only)"
   exit 0
@@ -84,7 +91,9 @@ cmake --install build
 
 # What only the build needed, and what names its folders.
 x86_64-w64-mingw32-strip --strip-unneeded "$dest"/bin/*.dll "$dest"/plugins/*/*.dll
-rm -rf "$dest"/lib/pkgconfig "$dest"/lib/cmake/Qt6BuildInternals "$dest"/lib/cmake/Qt6/qt.toolchain.cmake
-find "$dest" \( -name '*.prl' -o -name 'qmake*' -o -name 'qtpaths*' -o -name 'host-*' \) -prune -exec rm -rf {} +
+rm -rf "$dest"/lib/pkgconfig "$dest"/lib/cmake/Qt6BuildInternals "$dest"/lib/cmake/Qt6/qt.toolchain.cmake \
+  "$dest"/mkspecs/devices "$dest"/doc "$dest"/sbom "$dest"/lib/cmake/Qt6ExampleIconsPrivate "$dest"/lib/libQt6ExampleIcons*
+find "$dest" \( -name '*.prl' -o -name 'qmake*' -o -name 'qtpaths*' -o -name 'host-*' -o -name 'target_qt.conf' \
+  -o -name 'qt_ext_*.pri' \) -prune -exec rm -rf {} +
 rm -f "$dest"/bin/qt-cmake* "$dest"/bin/qt-configure-module* "$dest"/libexec/qt-cmake-* 2>/dev/null || true
 echo "Qt $version for Windows in $dest: make windows finds it there, or pass BITVANE_WINDOWS_QT=$dest"

@@ -7,9 +7,9 @@
 #     which a new user's `make test` (with CI=true) and `make package` run;
 #  3. a second fresh copy, bare, into which apt installs that package, pulling
 #     in Qt, and where the installed program must map its window under Xvfb.
-# Each root runs in a private mount and pid namespace (scripts/roots.sh): its
-# /proc, /sys, /dev, /dev/shm, /tmp and /run vanish with the namespace,
-# together with anything left running inside.
+# Each root runs in a private mount and pid namespace: its /proc, /sys, /dev,
+# /dev/shm, /tmp and /run vanish with the namespace, together with anything
+# left running inside, and nothing mounted there is ever visible to the host.
 # Any failing step fails the leg. Logs and the package stay in build/debian13.
 #   scripts/debian13-leg.sh [--worktree]
 #   scripts/debian13-leg.sh --enter COMMAND
@@ -37,16 +37,11 @@ esac
 
 leg=$project/build/debian13
 jobs=${JOBS:-$(nproc)}
-suite=trixie
-mirror=http://deb.debian.org/debian
-sources=("deb $mirror $suite main" "deb $mirror $suite-updates main"
-  "deb http://deb.debian.org/debian-security $suite-security main")
-base=$leg/base.tar
-mkdir -p "$leg/apt-archives/partial" "$leg/logs"
-leg_start=$(date +%s)
-
+root_tag=debian13-leg
+root_dir=$leg
 # shellcheck source=scripts/roots.sh
-source "$project/scripts/roots.sh"
+source scripts/roots.sh
+leg_start=$(date +%s)
 
 build_root=$leg/root
 bare_root=$leg/bare
@@ -65,12 +60,7 @@ base_root
 step "fresh build root with a clone of $(git rev-parse --short HEAD)"
 fresh_root "$build_root"
 src=$build_root/root/bitvane
-git clone -q --no-hardlinks "$project" "$src"
-git -C "$src" checkout -q --detach "$(git rev-parse HEAD)"
-if [ -n "$worktree" ]; then
-  git diff HEAD --binary | git -C "$src" apply --allow-empty
-  git ls-files --others --exclude-standard -z | xargs -0 -r cp --parents -t "$src"
-fi
+clone_into "$src" ${worktree:+--worktree}
 step_done
 
 step "make test and make package in Debian 13"

@@ -3,7 +3,10 @@
 # Installs the Debian packages that the Windows build (`make windows`) needs:
 # the mingw-w64 cross compilers, Wine to run the tests, NSIS for the
 # installer, and the host's Qt tools and X test tools. Only the missing ones
-# are installed, with apt-get as root or via sudo.
+# are installed, with apt-get as root or via sudo. The host's Qt tools must be
+# the Qt for Windows' version, 6.8.2: Debian 13's (on Debian 12 the build runs
+# in a Debian 13 root, scripts/debian13-windows.sh).
+#   install-windows-deps.sh [--list]   (--list: print the packages, one a line)
 set -euo pipefail
 
 packages=(
@@ -15,10 +18,15 @@ packages=(
   # the tests under Wine; fonts-wine has Wine's own Tahoma, and the X
   # extensions let Wine's X11 driver draw smooth fonts and take the clipboard
   wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick python3
   # the installer
   nsis
 )
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 # shellcheck source=scripts/install-missing.sh
 source "$(dirname "$0")/install-missing.sh"

@@ -1,51 +1,36 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# shellcheck disable=SC2016,SC2154 # the script run inside a root expands its own variables; the caller sets leg, base, suite and sources
-# Sourced by the scripts that build Debian roots and run commands in them
-# (debian13-leg.sh, arm64-leg.sh). The caller sets, before calling:
-#   leg      its directory: logs/, apt-archives/ (each root's apt cache) and
-#            the roots themselves
-#   base     the tarball of its base root
-#   suite, sources  the release and the apt lines its base root is made from
-# Each root runs in a private mount and pid namespace: its /proc, /sys, /dev,
-# /dev/shm, /tmp and /run vanish with the namespace, together with anything
-# left running inside, and nothing mounted there is ever visible to the host.
+# Sourced by the scripts that work in private Debian roots on a Debian machine
+# of any release, as root (scripts/debian13-leg.sh, scripts/debian13-windows.sh,
+# scripts/arm64-leg.sh): a minimal root from the package archive (mmdebstrap),
+# kept as a tarball and reused while it is from today; fresh copies of it; a
+# clone of the checkout in one; commands run inside, each in a private mount
+# and pid namespace whose /proc, /sys, /dev, /dev/shm, /tmp and /run vanish
+# with it, together with anything left running there.
+# Before sourcing, set root_tag (the name in messages) and root_dir (where the
+# tarballs, apt-archives/ and logs/ live); root_suite (the release, by default
+# Debian 13, trixie) and root_base (the base root's tarball, by default
+# root_dir/base.tar) may be set too. The caller's working directory is the
+# checkout.
+# shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 
-roots_name=$(basename "$0" .sh)
+: "${root_tag:?}" "${root_dir:?}"
+root_suite=${root_suite:-trixie}
+root_mirror=http://deb.debian.org/debian
+root_sources=("deb $root_mirror $root_suite main" "deb $root_mirror $root_suite-updates main"
+  "deb http://deb.debian.org/debian-security $root_suite-security main")
+base=${root_base:-$root_dir/base.tar}
+# Extra bind mounts for in_root: lines of "ro|rw<TAB>HOST_DIR<TAB>DIR_IN_ROOT" (root_bind adds them).
+root_binds=
+mkdir -p "$root_dir/apt-archives/partial" "$root_dir/logs"
 
 seconds() { echo $(($(date +%s) - $1)); }
 step() {
   step_name=$1
   step_start=$(date +%s)
-  echo "== $roots_name: $step_name"
+  echo "== $root_tag: $step_name"
 }
-step_done() { echo "== $roots_name: $step_name done in $(seconds "$step_start") s"; }
-
-# base_root [MMDEBSTRAP_OPTION...]: $base is a minimal root of $suite from
-# $sources, with the archive's certificates, made by mmdebstrap today (with
-# the options given) or before, with the same options, today.
-base_root() {
-  local key
-  key="$(date -u +%F) ${sources[*]}${*:+ $*}"
-  mkdir -p "$leg/apt-archives/partial" "$leg/logs"
-  if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
-    echo "== $roots_name: the base root of $(date -u +%F) is current"
-    return 0
-  fi
-  step "base root of $suite $*"
-  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
-  rm -f "$base" "$base.key"
-  # mmdebstrap writes a tarball when the name ends in .tar.
-  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates "$@" \
-    "$suite" "$leg/base.new.tar" "${sources[@]}" >"$leg/logs/mmdebstrap.log" 2>&1 || {
-    tail -n 30 "$leg/logs/mmdebstrap.log" >&2
-    echo "$roots_name: mmdebstrap failed (log: $leg/logs/mmdebstrap.log)" >&2
-    exit 1
-  }
-  mv "$leg/base.new.tar" "$base"
-  echo "$key" >"$base.key"
-  step_done
-}
+step_done() { echo "== $root_tag: $step_name done in $(seconds "$step_start") s"; }
 
 # Refuses to remove a directory that has anything mounted under it: the rm
 # would reach through into what is mounted.
@@ -54,23 +39,29 @@ remove_root() {
   [ -e "$dir" ] || return 0
   dir=$(realpath "$dir")
   if awk -v d="$dir" '$5 == d || index($5, d "/") == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
-    echo "$roots_name: something is mounted under $dir; not removing it" >&2
+    echo "$root_tag: something is mounted under $dir; not removing it" >&2
     exit 1
   fi
   rm -rf --one-file-system "$dir"
 }
 
-# fresh_root DIR: DIR becomes a new copy of the base root.
+# fresh_root DIR [TARBALL]: DIR becomes a new copy of TARBALL, by default the base root.
 fresh_root() {
   remove_root "$1"
   mkdir -p "$1"
-  tar -C "$1" -xf "$base"
+  tar -C "$1" -xf "${2:-$base}"
   cp -L /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+# root_bind ro|rw HOST_DIR DIR_IN_ROOT: the next in_root calls see HOST_DIR at
+# DIR_IN_ROOT, read-only or writable.
+root_bind() {
+  root_binds+="$1"$'\t'"$2"$'\t'"$3"$'\n'
 }
 
 # What runs as the namespace's first process: the root's own mounts, then the
 # command inside the root with a clean environment.
-roots_enter='set -euo pipefail
+root_enter='set -euo pipefail
 root=$1 archives=$2
 shift 2
 mount -t proc proc "$root/proc"
@@ -92,6 +83,12 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
 mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
 mkdir -m 1777 "$root/run/lock"
 mount --bind "$archives" "$root/var/cache/apt/archives"
+while IFS=$'\''\t'\'' read -r mode from to; do
+  [ -n "$mode" ] || continue
+  mkdir -p "$root$to"
+  mount --bind "$from" "$root$to"
+  [ "$mode" = rw ] || mount -o remount,bind,ro "$root$to"
+done <<<"$ROOT_BINDS"
 exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${ROOT_DISPLAY:+DISPLAY=$ROOT_DISPLAY} \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"'
 
@@ -102,6 +99,41 @@ exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${ROOT_DIS
 in_root() {
   local dir=$1 script=$2
   shift 2
-  unshare --mount --pid --fork --propagation private --kill-child \
-    bash -c "$roots_enter" enter "$dir" "$leg/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
+  ROOT_BINDS=$root_binds unshare --mount --pid --fork --propagation private --kill-child \
+    bash -c "$root_enter" enter "$dir" "$root_dir/apt-archives" bash -c "set -euxo pipefail; $script" in-root "$@"
+}
+
+# base_root [MMDEBSTRAP_OPTION...]: the base root, minbase and the archive's
+# certificates, made today (with the options given, such as --arch=arm64).
+base_root() {
+  local key
+  key="$(date -u +%F) ${root_sources[*]}${*:+ $*}"
+  if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
+    echo "== $root_tag: the base root of $(date -u +%F) is current"
+    return 0
+  fi
+  step "base root from $root_mirror $root_suite $*"
+  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
+  rm -f "$base" "$base.key"
+  # mmdebstrap writes a tarball when the name ends in .tar.
+  unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates "$@" \
+    "$root_suite" "$base.new.tar" "${root_sources[@]}" >"$root_dir/logs/mmdebstrap.log" 2>&1 || {
+    tail -n 30 "$root_dir/logs/mmdebstrap.log" >&2
+    echo "$root_tag: mmdebstrap failed (log: $root_dir/logs/mmdebstrap.log)" >&2
+    exit 1
+  }
+  mv "$base.new.tar" "$base"
+  echo "$key" >"$base.key"
+  step_done
+}
+
+# clone_into DIR [--worktree]: DIR becomes a clone of the checkout's HEAD;
+# with --worktree, with its uncommitted changes and untracked files too.
+clone_into() {
+  git clone -q --no-hardlinks "$PWD" "$1"
+  git -C "$1" checkout -q --detach "$(git rev-parse HEAD)"
+  if [ "${2:-}" = --worktree ]; then
+    git diff HEAD --binary | git -C "$1" apply --allow-empty
+    git ls-files --others --exclude-standard -z | xargs -0 -r cp --parents -t "$1"
+  fi
 }

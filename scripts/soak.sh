@@ -68,6 +68,7 @@ stop_load() {
   for pid in "${load_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap stop_load EXIT
+trap "exit 130" INT TERM
 compile_loop() {
   local cxx
   cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")

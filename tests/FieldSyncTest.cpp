@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{FieldId::HexF, "FFFFFFFF", {k32Ones, "4294967295", "FFFFFFFF"}},
         TypingCase{FieldId::HexF, "ff", {"11111111", "255", "FF"}},
         TypingCase{FieldId::HexF, "A", {"1010", "10", "A"}},
+        // The ends of the filter's three ranges: '0' '9', 'a' 'f' (and 'A' 'F' above).
+        TypingCase{FieldId::HexF, "09af", {"100110101111", "2479", "09AF"}},
         TypingCase{FieldId::DecF, "4294967295", {k32Ones, "4294967295", "FFFFFFFF"}},
         TypingCase{FieldId::DecF, "2147483648", {"1" + std::string(31, '0'), "2147483648", "80000000"}},
         TypingCase{FieldId::DecF, "010", {"1010", "010", "A"}},
@@ -109,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedKeyCase{FieldId::BinF2, 'a', {Base::Bin, source_field::kBinF2}},
                       RejectedKeyCase{FieldId::DecF, 'a', {Base::Dec, source_field::kDecF}},
                       RejectedKeyCase{FieldId::DecF2, ' ', {Base::Dec, source_field::kDecF2}},
+                      // The neighbours of the HEX filter's ranges: '/' ':', '@' 'G', '`' 'g'.
+                      RejectedKeyCase{FieldId::HexF, '/', {Base::Hex, source_field::kHexF}},
+                      RejectedKeyCase{FieldId::HexF, ':', {Base::Hex, source_field::kHexF}},
+                      RejectedKeyCase{FieldId::HexF2, '@', {Base::Hex, source_field::kHexF2}},
+                      RejectedKeyCase{FieldId::HexF2, 'G', {Base::Hex, source_field::kHexF2}},
+                      RejectedKeyCase{FieldId::HexF, '`', {Base::Hex, source_field::kHexF}},
                       RejectedKeyCase{FieldId::HexF, 'g', {Base::Hex, source_field::kHexF}},
                       RejectedKeyCase{FieldId::HexF, kEnter, {Base::Hex, source_field::kHexF}},
                       RejectedKeyCase{FieldId::HexF, kEscape, {Base::Hex, source_field::kHexF}},

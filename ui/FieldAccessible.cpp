@@ -2,20 +2,25 @@
 #include "FieldAccessible.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 
-#include "FieldEdit.h"
+#include "OutsideEditable.h"
 
 namespace {
 
+// Qt asks with each class name of the object in turn, its own first: a field
+// answers to its own.
 QAccessibleInterface* FieldInterface(const QString& className, QObject* object) {
-  if (className != QLatin1String(FieldEdit::staticMetaObject.className())) return nullptr;
-  auto* field = qobject_cast<FieldEdit*>(object);
-  return field ? new FieldAccessible(field) : nullptr;
+  if (!object || className != QLatin1String(object->metaObject()->className())) return nullptr;
+  auto* field = qobject_cast<QLineEdit*>(object);
+  auto* edits = qobject_cast<OutsideEditable*>(object);
+  return field && edits ? new FieldAccessible(field, *edits) : nullptr;
 }
 
 }  // namespace
 
-FieldAccessible::FieldAccessible(FieldEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+FieldAccessible::FieldAccessible(QLineEdit* field, OutsideEditable& edits)
+    : QAccessibleWidget(field, QAccessible::EditableText), edits_(edits) {}
 
 void FieldAccessible::Install() {
   static const bool installed = [] {
@@ -25,7 +30,7 @@ void FieldAccessible::Install() {
   Q_UNUSED(installed);
 }
 
-FieldEdit* FieldAccessible::Field() const { return static_cast<FieldEdit*>(widget()); }
+QLineEdit* FieldAccessible::Field() const { return static_cast<QLineEdit*>(widget()); }
 
 QString FieldAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Value) return Field()->text();
@@ -38,7 +43,7 @@ void FieldAccessible::setText(QAccessible::Text t, const QString& text) {
     QAccessibleWidget::setText(t, text);
     return;
   }
-  Field()->EditFromOutside(0, characterCount(), text);
+  edits_.EditFromOutside(0, characterCount(), text);
 }
 
 QAccessible::State FieldAccessible::state() const {
@@ -139,7 +144,7 @@ QString FieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTy
 
 int FieldAccessible::characterCount() const { return static_cast<int>(Field()->text().size()); }
 
-QRect FieldAccessible::characterRect(int offset) const { return Field()->CharacterRect(offset); }
+QRect FieldAccessible::characterRect(int offset) const { return edits_.CharacterRect(offset); }
 
 int FieldAccessible::offsetAtPoint(const QPoint& point) const {
   const QPoint local = Field()->mapFromGlobal(point);
@@ -162,13 +167,13 @@ QString FieldAccessible::attributes(int offset, int* startOffset, int* endOffset
 }
 
 void FieldAccessible::deleteText(int startOffset, int endOffset) {
-  Field()->EditFromOutside(startOffset, endOffset, QString());
+  edits_.EditFromOutside(startOffset, endOffset, QString());
 }
 
 void FieldAccessible::insertText(int offset, const QString& text) {
-  Field()->EditFromOutside(offset, offset, text);
+  edits_.EditFromOutside(offset, offset, text);
 }
 
 void FieldAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-  Field()->EditFromOutside(startOffset, endOffset, text);
+  edits_.EditFromOutside(startOffset, endOffset, text);
 }

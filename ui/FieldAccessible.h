@@ -4,13 +4,14 @@
 #include <QAccessibleWidget>
 #include <QString>
 
-class FieldEdit;
+class OutsideEditable;
+class QLineEdit;
 
 // A register field as assistive technology sees it: what Qt's line edit
 // shows (role, name, description, value, states, caret, selection, text
 // changes), with every text question answered here at once, whatever the
 // offset, and every edit sent through the field's own gate
-// (FieldEdit::EditFromOutside).
+// (OutsideEditable::EditFromOutside).
 //
 // A field's value holds no spaces and no line breaks, so its word, sentence,
 // line and paragraph are the whole value, also at the caret after the last
@@ -20,13 +21,17 @@ class FieldEdit;
 // nothing. The read-only result fields offer no editable text, and an edit
 // that reaches them anyway changes nothing.
 //
-// Made only when assistive technology asks for a field; Install() puts the
-// factory in place and costs nothing until then.
+// Made only when assistive technology asks for a field: for every line edit
+// that implements OutsideEditable, once Install() has put the factory in
+// place, which costs nothing until then. Qt keeps the first interface made
+// for a widget, and a field asks for its own while it is set up when
+// assistive technology listens: Install() runs before the first field is
+// made.
 class FieldAccessible final : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {
  public:
-  explicit FieldAccessible(FieldEdit* field);
+  FieldAccessible(QLineEdit* field, OutsideEditable& edits);
   static void Install();
 
   QString text(QAccessible::Text t) const override;
@@ -62,7 +67,7 @@ class FieldAccessible final : public QAccessibleWidget,
   void replaceText(int startOffset, int endOffset, const QString& text) override;
 
  private:
-  FieldEdit* Field() const;
+  QLineEdit* Field() const;
   // The offset a question means: -2 the caret, -1 the end of the text.
   int Resolve(int offset) const;
   bool InText(int offset) const { return offset >= 0 && offset <= characterCount(); }
@@ -70,4 +75,6 @@ class FieldAccessible final : public QAccessibleWidget,
   // to `offset`.
   QString Nothing(int offset, int* startOffset, int* endOffset) const;
   QString Range(int start, int end, int* startOffset, int* endOffset) const;
+
+  OutsideEditable& edits_;
 };

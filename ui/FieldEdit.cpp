@@ -13,7 +13,6 @@
 
 #include "Dialogs.h"
 #include "EditGate.h"
-#include "FieldAccessible.h"
 
 namespace {
 
@@ -47,9 +46,6 @@ class UpperCaseValidator final : public QValidator {
 }  // namespace
 
 FieldEdit::FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent) : QLineEdit(parent) {
-  // First: with assistive technology listening, the settings below already
-  // ask for the field's interface, and the first one made is kept.
-  FieldAccessible::Install();
   setObjectName(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
   setMaxLength(spec.maxLength);
   setReadOnly(spec.readOnly);

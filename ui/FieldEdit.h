@@ -8,6 +8,7 @@
 
 #include "EditField.h"
 #include "FieldTable.h"
+#include "OutsideEditable.h"
 
 namespace bitvane {
 class ErrorSink;
@@ -23,8 +24,13 @@ class QKeyEvent;
 // no character (Delete, the cursor keys, Shift+Insert, Ctrl+Insert,
 // Shift+Delete) and the context menu work as in any line edit. Writes made by
 // the panel report EditOrigin::Panel, every other change EditOrigin::User.
-class FieldEdit final : public QLineEdit, public bitvane::EditField {
+//
+// Assistive technology reads and edits it through FieldAccessible, once
+// FieldAccessible::Install() has run: before the first field is made, as
+// TForm1 does, since Qt keeps the first interface made for a widget.
+class FieldEdit final : public QLineEdit, public bitvane::EditField, public OutsideEditable {
   Q_OBJECT
+  Q_INTERFACES(OutsideEditable)
 
  public:
   FieldEdit(const bitvane::FieldSpec& spec, QWidget* parent);
@@ -46,12 +52,12 @@ class FieldEdit final : public QLineEdit, public bitvane::EditField {
   // the caller has returned to the event loop, so that no request waits for
   // the dialog. Offsets outside the text and read-only fields change
   // nothing. Returns whether the edit was made.
-  bool EditFromOutside(int start, int end, const QString& text);
+  bool EditFromOutside(int start, int end, const QString& text) override;
   void SetRefusalSink(bitvane::ErrorSink* sink) { refusals_ = sink; }
 
   // Where the character at `offset` is drawn, in screen coordinates; an
   // empty rectangle outside the text.
-  QRect CharacterRect(int offset) const;
+  QRect CharacterRect(int offset) const override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

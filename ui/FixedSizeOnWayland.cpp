@@ -16,6 +16,7 @@ FixedSizeOnWayland::FixedSizeOnWayland(QWidget& window, std::chrono::millisecond
   // answered; the state change event comes once its answer is applied.
   connect(handle_, &QWindow::windowStateChanged, this, &FixedSizeOnWayland::StateRequested);
   handle_->installEventFilter(this);
+  window_.installEventFilter(this);
 }
 
 void FixedSizeOnWayland::InstallIfWayland(QWidget& window) {
@@ -26,6 +27,8 @@ void FixedSizeOnWayland::InstallIfWayland(QWidget& window) {
 bool FixedSizeOnWayland::eventFilter(QObject* watched, QEvent* event) {
   if (handle_ && watched == handle_ && event->type() == QEvent::WindowStateChange && event->spontaneous())
     StateApplied();
+  else if (watched == &window_ && event->type() == QEvent::Paint)
+    Painted();
   return false;
 }
 
@@ -46,20 +49,33 @@ void FixedSizeOnWayland::StateApplied() {
       // maximised state answers it.
       if (!maximised) return;
       answerTimer_.stop();
+      // The compositor holds the window to a frame of the maximised size
+      // once the client has acknowledged that state: the normal state is
+      // asked for only after such a frame has been painted (Painted), not
+      // before. Painting may wait for the compositor's frame callback, and a
+      // state changed meanwhile would make that frame the normal size.
       phase_ = Phase::Restoring;
-      // Queued: the window system asks for the normal state only once the
-      // maximised one is fully applied, after this event.
-      QMetaObject::invokeMethod(this, &FixedSizeOnWayland::AskForNormal, Qt::QueuedConnection);
       return;
     case Phase::AwaitingNormal:
       // A compositor that keeps the window maximised is obeyed: no new
       // request, and the maximum size stays lifted so that frames fit.
-      if (!maximised) FixSize();
+      // Queued: the size is fixed once the normal state is fully applied;
+      // fixed in the middle of it, the window would already have the size
+      // that the normal state gives it, and the window system would not
+      // tell the compositor the window's new geometry.
+      if (!maximised) QMetaObject::invokeMethod(this, &FixedSizeOnWayland::FixSize, Qt::QueuedConnection);
       return;
   }
 }
 
+void FixedSizeOnWayland::Painted() {
+  // Queued: after the paint, and the frame it commits, are complete.
+  if (phase_ == Phase::Restoring && window_.size() != fixedSize_)
+    QMetaObject::invokeMethod(this, &FixedSizeOnWayland::AskForNormal, Qt::QueuedConnection);
+}
+
 void FixedSizeOnWayland::AskForNormal() {
+  if (phase_ != Phase::Restoring) return;
   if (!handle_ || !handle_->windowStates().testFlag(Qt::WindowMaximized)) {
     FixSize();
     return;

@@ -17,7 +17,8 @@ class QWindow;
 // the window, clamped to its maximum size, commits a smaller one. So the
 // window lifts its maximum size when the request goes out, obeys the
 // maximised state for as long as the compositor holds it, asks for the normal
-// state straight back, and takes its fixed size again once it is normal.
+// state back as soon as it has painted one frame of the maximised size, and
+// takes its fixed size again once it is normal.
 class FixedSizeOnWayland final : public QObject {
   Q_OBJECT
 
@@ -39,6 +40,7 @@ class FixedSizeOnWayland final : public QObject {
 
   void StateRequested(Qt::WindowState state);
   void StateApplied();
+  void Painted();
   void AskForNormal();
   void NoAnswer();
   void FixSize();

@@ -7,8 +7,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcutEvent>
-
-#include "Unit1.h"
+#include <utility>
 
 QString OperationShortcuts::Spoken(QKeyCombination key) {
   QString text = QKeySequence(key).toString(QKeySequence::PortableText);
@@ -19,17 +18,19 @@ QString OperationShortcuts::Spoken(QKeyCombination key) {
   }
 }
 
-OperationShortcuts::OperationShortcuts(TForm1& form) : QObject(&form), form_(form) {
-  Bind({kAdd, form.AddBut, nullptr, false});
-  Bind({kSub, form.SubBut, nullptr, false});
-  Bind({kOr, form.OrBut, nullptr, false});
-  Bind({kAnd, form.AndBut, nullptr, false});
-  Bind({kXor, form.XorBut, nullptr, false});
-  Bind({kResultIntoReg1, form.CheckReg, nullptr, false});
-  Bind({kShiftLeft, form.SHLBut, form.Shl2But, true});
-  Bind({kShiftRight, form.SHRBut, form.Shr2But, true});
-  Bind({kRotateLeft, form.RolBut, form.Rol2But, true});
-  Bind({kRotateRight, form.RorBut, form.Ror2But, true});
+OperationShortcuts::OperationShortcuts(QObject* parent, const Controls& controls,
+                                       FocusedRegister focusedRegister)
+    : QObject(parent), focusedRegister_(std::move(focusedRegister)) {
+  Bind({kAdd, controls.add, nullptr, false});
+  Bind({kSub, controls.sub, nullptr, false});
+  Bind({kOr, controls.orOp, nullptr, false});
+  Bind({kAnd, controls.andOp, nullptr, false});
+  Bind({kXor, controls.xorOp, nullptr, false});
+  Bind({kResultIntoReg1, controls.resultIntoReg1, nullptr, false});
+  Bind({kShiftLeft, controls.shiftLeft.reg1, controls.shiftLeft.reg2, true});
+  Bind({kShiftRight, controls.shiftRight.reg1, controls.shiftRight.reg2, true});
+  Bind({kRotateLeft, controls.rotateLeft.reg1, controls.rotateLeft.reg2, true});
+  Bind({kRotateRight, controls.rotateRight.reg1, controls.rotateRight.reg2, true});
 }
 
 void OperationShortcuts::Bind(const Binding& binding) {
@@ -48,7 +49,7 @@ const OperationShortcuts::Binding* OperationShortcuts::BindingOf(const QObject* 
   return nullptr;
 }
 
-bool OperationShortcuts::FocusInReg2() const { return form_.FocusedRegister() == bitvane::Register::Reg2; }
+bool OperationShortcuts::FocusInReg2() const { return focusedRegister_() == bitvane::Register::Reg2; }
 
 // A button's own shortcut would click it only after a 100 ms animation,
 // dropping presses meanwhile, and a check box would take the focus: the click

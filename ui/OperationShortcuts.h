@@ -4,11 +4,13 @@
 #include <QKeyCombination>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
+
+#include "FieldTable.h"
 
 class QAbstractButton;
 class QEvent;
-class TForm1;
 
 // The window's operation keys. Each of the thirteen buttons and the check box
 // holds its key as its own shortcut, so that assistive technology reports it
@@ -36,7 +38,29 @@ class OperationShortcuts final : public QObject {
   // The key as the controls' descriptions and tooltips name it.
   static QString Spoken(QKeyCombination key);
 
-  explicit OperationShortcuts(TForm1& form);
+  // A shift or rotation: its Reg 1 and its Reg 2 button.
+  struct RegisterButtons {
+    QAbstractButton* reg1;
+    QAbstractButton* reg2;
+  };
+  // The controls the keys click.
+  struct Controls {
+    QAbstractButton* add;
+    QAbstractButton* sub;
+    QAbstractButton* orOp;
+    QAbstractButton* andOp;
+    QAbstractButton* xorOp;
+    QAbstractButton* resultIntoReg1;
+    RegisterButtons shiftLeft;
+    RegisterButtons shiftRight;
+    RegisterButtons rotateLeft;
+    RegisterButtons rotateRight;
+  };
+  // The register whose field has the focus, asked at each press of a shift
+  // or rotation key.
+  using FocusedRegister = std::function<bitvane::Register()>;
+
+  OperationShortcuts(QObject* parent, const Controls& controls, FocusedRegister focusedRegister);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +79,6 @@ class OperationShortcuts final : public QObject {
   const Binding* BindingOf(const QObject* control) const;
   bool FocusInReg2() const;
 
-  TForm1& form_;
+  FocusedRegister focusedRegister_;
   std::vector<Binding> bindings_;
 };

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "Announcer.h"
+#include "FieldAccessible.h"
 #include "FieldEdit.h"
 #include "OperationShortcuts.h"
 #include "Phrases.h"
@@ -117,6 +118,9 @@ QString FieldExplanation(const bitvane::FieldSpec& spec) {
 TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  // Before the first field: with assistive technology listening, a field's
+  // own set-up already asks for its interface, and the first one made is kept.
+  FieldAccessible::Install();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Bitvane v0.1"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -225,7 +229,18 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   // reported as a refused paste is.
   for (FieldEdit* field : {BinF, HexF, DecF, BinF2, HexF2, DecF2, BinFRes, HexFRes, DecFRes})
     field->SetRefusalSink(&errors);
-  new OperationShortcuts(*this);
+  new OperationShortcuts(this,
+                         {.add = AddBut,
+                          .sub = SubBut,
+                          .orOp = OrBut,
+                          .andOp = AndBut,
+                          .xorOp = XorBut,
+                          .resultIntoReg1 = CheckReg,
+                          .shiftLeft = {SHLBut, Shl2But},
+                          .shiftRight = {SHRBut, Shr2But},
+                          .rotateLeft = {RolBut, Rol2But},
+                          .rotateRight = {RorBut, Ror2But}},
+                         [this] { return FocusedRegister(); });
   connect(CheckReg, &QCheckBox::toggled, this, &TForm1::AnnounceCheckReg);
   auto* speak = new QShortcut(QKeySequence(OperationShortcuts::kSpeakRegister), this);
   speak->setAutoRepeat(false);

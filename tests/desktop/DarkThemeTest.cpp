@@ -4,21 +4,17 @@
 // one: every text is readable against what is painted behind it, and the
 // window's own colours come from the palette in force.
 #include <QApplication>
-#include <QCheckBox>
 #include <QImage>
-#include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 #include <QTest>
-#include <optional>
 
-#include "Contrast.h"
 #include "WindowFixture.h"
 #include "WindowLayout.h"
+#include "support/WindowLooks.h"
 
+using bitvane::testing::CaptionedControls;
 using bitvane::testing::ContrastRatio;
-using bitvane::testing::kMinimumTextContrast;
-using bitvane::testing::RelativeLuminance;
+using bitvane::testing::Unreadable;
 using bitvane::testing::Window;
 
 namespace {
@@ -45,69 +41,6 @@ QPalette DarkPalette() {
     dark.setColor(QPalette::Disabled, role, disabledText);
   }
   return dark;
-}
-
-// The palette roles a control draws its text and its background with.
-struct Painting {
-  QPalette::ColorRole text;
-  QPalette::ColorRole background;
-};
-
-std::optional<Painting> PaintingOf(const QWidget* control) {
-  if (qobject_cast<const QLineEdit*>(control)) return Painting{QPalette::Text, QPalette::Base};
-  if (qobject_cast<const QPushButton*>(control)) return Painting{QPalette::ButtonText, QPalette::Button};
-  if (qobject_cast<const QLabel*>(control) || qobject_cast<const QCheckBox*>(control)) {
-    return Painting{QPalette::WindowText, QPalette::Window};
-  }
-  return std::nullopt;
-}
-
-// A point of the control, in window coordinates, where only its background
-// shows: fields and buttons keep their text right-aligned or centred, labels
-// and the check box reach well past their captions.
-QPoint BackgroundPoint(const QWidget* control) {
-  const QRect r = control->geometry();
-  if (qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPushButton*>(control)) {
-    return {r.left() + 5, r.center().y()};
-  }
-  return {r.right() - 1, r.top() + 1};
-}
-
-// Checks the control's text against its background: the palette roles it
-// paints with, and the pixel actually painted behind its text. Returns what is
-// wrong, or an empty string.
-QString Unreadable(TForm1& form, const QWidget* control, const QImage& pixels) {
-  const std::optional<Painting> painting = PaintingOf(control);
-  if (!painting) return QStringLiteral("no text to read");
-  const QPalette& palette = control->palette();
-  const QColor text = palette.color(QPalette::Active, painting->text);
-  const QColor background = palette.color(QPalette::Active, painting->background);
-  if (ContrastRatio(text, background) < kMinimumTextContrast) {
-    return QStringLiteral("roles %1 on %2: %3:1")
-        .arg(text.name(), background.name())
-        .arg(ContrastRatio(text, background), 0, 'f', 2);
-  }
-  const QColor painted = pixels.pixelColor(BackgroundPoint(control) * form.devicePixelRatio());
-  if (ContrastRatio(text, painted) < kMinimumTextContrast) {
-    return QStringLiteral("text %1 on painted %2: %3:1")
-        .arg(text.name(), painted.name())
-        .arg(ContrastRatio(text, painted), 0, 'f', 2);
-  }
-  // A light face under a dark palette, or the other way round, is the wrong
-  // colour even where it happens to contrast.
-  const bool darkText = RelativeLuminance(text) < RelativeLuminance(background);
-  if (darkText != (RelativeLuminance(text) < RelativeLuminance(painted))) {
-    return QStringLiteral("painted %1 is on the wrong side of text %2").arg(painted.name(), text.name());
-  }
-  return {};
-}
-
-QStringList CaptionedControls() {
-  QStringList names;
-  for (const bitvane::testing::ControlLayout& c : bitvane::testing::kWindowLayout) {
-    if (*c.caption) names << QString::fromLatin1(c.name);
-  }
-  return names;
 }
 
 }  // namespace
@@ -172,7 +105,7 @@ void DarkThemeTest::EveryTextIsReadable() {
   Window w;
   const QWidget* widget = w->findChild<QWidget*>(control);
   QVERIFY(widget);
-  const QString problem = Unreadable(*w, widget, w->grab().toImage());
+  const QString problem = Unreadable(widget, w->grab().toImage(), w->devicePixelRatio());
   QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -202,7 +135,7 @@ void DarkThemeTest::FollowsAPaletteChangeAfterStart() {
   const QImage pixels = w->grab().toImage();
   QCOMPARE(pixels.pixelColor(1, 1).name(), DarkPalette().color(QPalette::Active, QPalette::Button).name());
   for (const QString& control : CaptionedControls()) {
-    const QString problem = Unreadable(*w, w->findChild<QWidget*>(control), pixels);
+    const QString problem = Unreadable(w->findChild<QWidget*>(control), pixels, w->devicePixelRatio());
     QVERIFY2(problem.isEmpty(), qPrintable(control + QStringLiteral(": ") + problem));
   }
 }

@@ -4,18 +4,18 @@
 // pixels, and every caption and the longest value of every field fits the
 // room it has, measured with the control's own font.
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <cmath>
 
 #include "WindowFixture.h"
 #include "WindowLayout.h"
+#include "support/WindowLooks.h"
 
+using bitvane::testing::CaptionMisfit;
+using bitvane::testing::ValueMisfit;
+using bitvane::testing::WidestValue;
 using bitvane::testing::Window;
 
 namespace {
@@ -24,60 +24,6 @@ double ScaleFactor() {
   bool ok = false;
   const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
   return ok ? factor : 1.0;
-}
-
-// The room a line edit draws its text in: inside its frame and text margins,
-// less the two pixels it keeps clear at either end.
-QRect TextRoom(const QLineEdit* field) {
-  constexpr int kLineEditMargin = 2;
-  QStyleOptionFrame option;
-  option.initFrom(field);
-  option.rect = field->contentsRect();
-  option.lineWidth =
-      field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-  option.state |= QStyle::State_Sunken;
-  if (field->isReadOnly()) option.state |= QStyle::State_ReadOnly;
-  const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-  return contents.marginsRemoved(field->textMargins()).adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
-}
-
-QStyleOptionButton ButtonOption(const QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->autoDefault()) {
-    option.features |= QStyleOptionButton::AutoDefaultButton;
-  }
-  return option;
-}
-
-// The room the control's style gives its caption.
-QRect CaptionRoom(const QWidget* control) {
-  if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-    const QStyleOptionButton option = ButtonOption(button);
-    return control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
-  }
-  if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
-    const QStyleOptionButton option = ButtonOption(check);
-    return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control);
-  }
-  return control->contentsRect();
-}
-
-QString CaptionOf(const QWidget* control) {
-  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-  if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
-  return {};
-}
-
-QString Describe(const QWidget* control, double needed, const QRectF& room) {
-  return QStringLiteral("%1 in %2: needs %3, has %4 x %5 at %6,%7")
-      .arg(control->objectName(), QFontInfo(control->font()).family())
-      .arg(needed, 0, 'f', 2)
-      .arg(room.width())
-      .arg(room.height())
-      .arg(room.left())
-      .arg(room.top());
 }
 
 }  // namespace
@@ -134,20 +80,13 @@ void ScaleTest::CaptionsFit_data() {
   }
 }
 
-// Fractional font metrics, unrounded: at 1.25 and 1.5 glyph advances are not
-// whole pixels, and a caption that needs 43.4 pixels does not fit in 43.
 void ScaleTest::CaptionsFit() {
   QFETCH(QString, caption);
   Window w;
   const QWidget* control = w->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
-  QCOMPARE(CaptionOf(control), caption);
-  const QRect room = CaptionRoom(control);
-  const double width = QFontMetricsF(control->font()).horizontalAdvance(caption);
-  QVERIFY2(width <= room.width(), qPrintable(Describe(control, width, room)));
-  // The line of text, from the font's ascent to its descent, fits the height.
-  const double height = QFontMetricsF(control->font()).height();
-  QVERIFY2(height <= room.height(), qPrintable(Describe(control, height, room)));
+  const QString misfit = CaptionMisfit(control, caption);
+  QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 void ScaleTest::LongestValuesFitTheFields_data() {
@@ -174,20 +113,10 @@ void ScaleTest::LongestValuesFitTheFields() {
   Window w;
   const FieldEdit* edit = w.Field(qPrintable(field));
   QVERIFY(edit);
-  const QFontMetricsF metrics(edit->font());
-  if (value.isEmpty()) {
-    const QChar widest = *std::max_element(digits.begin(), digits.end(), [&metrics](QChar a, QChar b) {
-      return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
-    });
-    value = QString(edit->maxLength(), widest);
-  }
+  if (value.isEmpty()) value = WidestValue(edit, digits);
   QCOMPARE(value.size(), edit->maxLength());
-  // A line edit scrolls a text whose width, rounded, and one pixel for the
-  // cursor do not fit its room.
-  const QRect room = TextRoom(edit);
-  const double width = metrics.horizontalAdvance(value);
-  QVERIFY2(qRound(width) + 1 <= room.width(), qPrintable(Describe(edit, width, room)));
-  QVERIFY2(metrics.height() <= room.height(), qPrintable(Describe(edit, metrics.height(), room)));
+  const QString misfit = ValueMisfit(edit, value);
+  QVERIFY2(misfit.isEmpty(), qPrintable(misfit));
 }
 
 QTEST_MAIN(ScaleTest)

@@ -6,21 +6,12 @@
 # running, and ends by itself, without a crash, when the compositor goes away.
 # Usage: run_wayland.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
-
-app=$1
-out=$2
-qt_version=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/session.sh"
-mkdir -p "$out"
-rm -f "$out"/wayland-*.png "$out"/*.log
 source "$here/wayland_session.sh"
+start_wayland_session "run_wayland.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION" "$@"
 
 start_weston --backend=headless-backend.so --use-pixman --width=1024 --height=768
 start_app
-wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
-wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
-read -r view_x view_y view_w view_h <<<"$(app_view)"
 
 # The program speaks the protocol itself: its own toplevel, title and id.
 [ "$(last_request set_title)" = '"Bitvane v0.1"' ] || fail "title $(last_request set_title)"
@@ -54,8 +45,7 @@ weston_gone() { ! kill -0 "$weston_pid" 2>/dev/null; }
 wait_for 10 weston_gone || fail "weston did not stop"
 wait "$weston_pid" 2>/dev/null || true
 weston_pid=
-app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 5 app_gone || fail "the program kept running five seconds after its compositor stopped"
+wait_for 5 program_gone || fail "the program kept running five seconds after its compositor stopped"
 rc=0
 wait "$app_pid" || rc=$?
 app_pid=

@@ -8,23 +8,11 @@
 # server, so that xdotool's pointer reaches it as a real seat.
 # Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
-
-app=$1
-out=$2
-qt_version=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/session.sh"
-mkdir -p "$out"
-rm -f "$out"/wayland-*.png "$out"/*.log
-require_tools Xvfb xdotool
 source "$here/wayland_session.sh"
-
-xvfb_pid=
-stop_xvfb() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-}
-extra_cleanup=stop_xvfb
+source "$here/../support/x_session.sh"
+start_wayland_session "run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION" "$@"
+require_tools Xvfb xdotool
 
 start_xvfb "$runtime" "$out/xvfb.log" || fail "Xvfb did not start"
 x_display=$xvfb_display
@@ -33,9 +21,6 @@ read -r x_width x_height <<<"$(DISPLAY=$x_display xdotool getdisplaygeometry)"
 # Weston's X11 window is its output, at the top left of the X screen.
 DISPLAY=$x_display start_weston --backend=x11-backend.so --use-pixman --width=1000 --height=700
 start_app
-wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
-wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
-read -r view_x view_y view_w view_h <<<"$(app_view)"
 geometry=$(last_request set_window_geometry) || fail "no window geometry"
 fixed=$(fixed_size "$geometry")
 

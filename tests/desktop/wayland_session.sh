@@ -1,55 +1,60 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the Wayland tests: a private weston compositor and the program as
 # its native client, started and stopped with time limits, leaving nothing
-# behind. The caller sets `out` (where logs and screenshots stay), `app` and
-# `qt_version` (the Qt the program is built with), and has sourced
-# tests/support/session.sh.
+# behind. Builds on tests/support/session.sh.
 
-require_tools weston weston-screenshooter weston-debug identify convert
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-socket=bitvane-test-$$
-weston_pid=
-app_pid=
-extra_cleanup=:
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-  [ -n "$weston_pid" ] && wait "$weston_pid" 2>/dev/null || true
-  $extra_cleanup
-  rm -rf "$runtime"
+# start_wayland_session USAGE ARG...: the test's arguments, the program (app),
+# the folder where logs and screenshots stay (out) and the Qt the program is
+# built with (qt_version), and a session where the program can only reach the
+# screen through the weston that start_weston starts.
+start_wayland_session() {
+  [ $# -ge 4 ] || { echo "usage: $1" >&2; exit 2; }
+  program_and_output "$@"
+  qt_version=$4
+  rm -f "$out"/wayland-*.png "$out"/*.log
+  require_tools weston weston-screenshooter weston-debug identify convert
+  at_failure wayland_logs
+
+  make_workdir
+  runtime=$workdir
+  socket=bitvane-test-$$
+  # No X server and no inherited compositor or theme.
+  unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
+  export XDG_RUNTIME_DIR=$runtime
+  # A crash must show as a signal in the exit status, not leave a core file.
+  ulimit -c 0
 }
-trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
+# wayland_logs: the end of weston's log and of what the program wrote besides
+# its protocol log, for a failure's report.
+wayland_logs() {
   [ -s "$out/weston.log" ] && tail -n 20 "$out/weston.log" | sed 's/^/weston: /' >&2
   [ -s "$out/bitvane.log" ] && grep -v '^\[' "$out/bitvane.log" | tail -n 20 | sed 's/^/bitvane: /' >&2
-  exit 1
+  return 0
 }
-
-# No X server and no inherited compositor or theme: the program can only reach
-# the screen through this weston, as a Wayland client.
-unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
-export XDG_RUNTIME_DIR=$runtime
-# A crash must show as a signal in the exit status, not leave a core file.
-ulimit -c 0
 
 # start_weston BACKEND-OPTIONS...: weston with its debug protocol, which lets
 # weston-screenshooter and weston-debug in.
 start_weston() {
   weston --socket="$socket" --debug --no-config --idle-time=0 "$@" >"$out/weston.log" 2>&1 &
+  # shellcheck disable=SC2034 # the caller's too
   weston_pid=$!
+  at_exit stop_started weston_pid
   wait_for 20 test -S "$runtime/$socket" || fail "weston did not start"
 }
 
 # start_app: the program on Qt's Wayland platform, with the protocol it speaks
-# logged.
+# logged; once its window is mapped and the shell has faded in, sets view_x,
+# view_y, view_w and view_h to where weston shows it.
 start_app() {
-  WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$app" >"$out/bitvane.log" 2>&1 &
-  app_pid=$!
+  start_program env WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$app" >"$out/bitvane.log" 2>&1
+  wait_for 30 app_mapped || fail "no window of the program's own in weston's scene graph"
+  wait_for 30 shell_faded_in || fail "weston's desktop shell did not end its fade-in"
+  # shellcheck disable=SC2034 # the caller's
+  read -r view_x view_y view_w view_h <<<"$(app_view)"
 }
 
 # The program's toplevel in weston's scene graph: its position and size,
@@ -116,7 +121,7 @@ screenshot() {
   rm -f "$out"/wayland-screenshot-*.png
   (cd "$out" && WAYLAND_DISPLAY=$socket timeout 20 weston-screenshooter) || fail "weston-screenshooter failed"
   local shot
-  shot=$(ls "$out"/wayland-screenshot-*.png 2>/dev/null | head -n1)
+  shot=$(find "$out" -maxdepth 1 -name 'wayland-screenshot-*.png' | head -n1)
   [ -n "$shot" ] || fail "no screenshot written"
   mv "$shot" "$out/$1"
 }

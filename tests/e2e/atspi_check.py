@@ -5,25 +5,15 @@ each control's role, name, description and key binding, the result fields'
 read-only state and the check box's checked state, and field texts after a
 real key press and after real shortcuts, sent with xdotool.
 Usage: atspi_check.py WINDOW_ID PID"""
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-FIELDS = {
-    "Reg 1 BIN": False, "Reg 1 HEX": False, "Reg 1 DEC": False,
-    "Reg 2 BIN": False, "Reg 2 HEX": False, "Reg 2 DEC": False,
-    "Reg Res BIN": True, "Reg Res HEX": True, "Reg Res DEC": True,
-}
-BUTTONS = {
-    "ADD": "Alt+A", "SUB": "Alt+S", "OR": "Alt+O", "AND": "Alt+N", "XOR": "Alt+X",
-    "SHL register 1": "Alt+Left", "SHR register 1": "Alt+Right",
-    "ROL register 1": "Alt+,", "ROR register 1": "Alt+.",
-    "SHL register 2": "Alt+Left", "SHR register 2": "Alt+Right",
-    "ROL register 2": "Alt+,", "ROR register 2": "Alt+.",
-}
-CHECK_BOX = "Результат в Reg 1"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from window_controls import BUTTONS, CHECK_BOX, FIELDS  # noqa: E402
 
 failures = []
 

@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2154 # out and app_pid are run_e2e.sh's
 # Sourced by run_e2e.sh with the window up: pastes what a user can really put
 # into the fields (junk, signs, prefixes, blanks, a tab, texts over the
 # maximum length) and checks that each gets the right value or the error
 # dialog with the right message, and that the program then goes on converting.
 # Uses run_e2e.sh's helpers (click, read_field, expect_field, ...).
-
-at[BinF2]="177 61"
 
 # paste_over FIELD TEXT: replaces the field's whole text with TEXT by Shift+Insert.
 paste_over() {

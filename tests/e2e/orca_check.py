@@ -22,8 +22,10 @@ import tty
 import pyatspi
 
 from atspi_check import controls, eventually, find_application, states, text_of
+# atspi_check has put tests/support on the path.
+from operation_steps import FIRST_FOCUS, REG1_ONES, STEPS, key, typed
+from window_close import close_and_check_exit
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)$")
 # The voice follows the text: "{...}" up to Orca 43, "[{...}]" from Orca 48.
 SPOKEN_END = re.compile(r"^(.*)'\s*\[?\{.*\}\]?\s*$")
@@ -168,49 +170,29 @@ def whole_value(value):
                   f"speech with the whole value {value!r} selected", False)
 
 
-def key(*names):
-    return lambda: subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *names],
-                                  check=True, timeout=20)
+def orca_steps():
+    """The shared walk as Orca hears it: each step's announcements; where a
+    step announces nothing, the message box it opens (its first line) or the
+    control the focus moves to."""
+    steps, focus = [], FIRST_FOCUS
+    for step in STEPS:
+        if step.phrases:
+            wanted = [announced(phrase) for phrase in step.phrases]
+        elif step.box:
+            wanted = [saying(step.box.split("\n")[0])]
+        elif step.focus != focus:
+            wanted = [saying(step.focus)]
+        else:
+            wanted = []
+        steps.append((step.what, step.action, wanted, step.focus, *([step.field] if step.field else [])))
+        focus = step.focus
+    return steps
 
-
-def typed(text):
-    return lambda: subprocess.run(["xdotool", "type", "--delay", "60", text], check=True, timeout=20)
-
-
-REG1_ONES = "1" * 32
 
 # Each step: what the user does, what Orca must speak after it (in order),
 # and which control has the focus afterwards; a typing step says nothing to
-# wait for but the text it leaves in a field. Reg 1 and Reg 2 start at 0.
-STEPS = [
-    ("type A in Reg 1 HEX", typed("a"), [], "Reg 1 HEX", ("Reg 1 DEC", "10")),
-    ("Alt+Left in Reg 1 HEX", key("alt+Left"), [announced("Reg 1 = 20, hex 14")], "Reg 1 HEX"),
-    ("Alt+Right in Reg 1 HEX", key("alt+Right"), [announced("Reg 1 = 10, hex A")], "Reg 1 HEX"),
-    ("Alt+. in Reg 1 HEX", key("alt+period"), [announced("Reg 1 = 5, hex 5")], "Reg 1 HEX"),
-    ("Alt+, in Reg 1 HEX", key("alt+comma"), [announced("Reg 1 = 10, hex A")], "Reg 1 HEX"),
-    ("Alt+Left again", key("alt+Left"), [announced("Reg 1 = 20, hex 14")], "Reg 1 HEX"),
-    ("Tab to Reg 2 HEX", key("Tab", "Tab", "Tab", "Tab"), [saying("Reg 2 HEX")], "Reg 2 HEX"),
-    ("type 7 in Reg 2 HEX", typed("7"), [], "Reg 2 HEX", ("Reg 2 BIN", "111")),
-    ("Alt+Left in Reg 2 HEX", key("alt+Left"), [announced("Reg 2 = 14, hex E")], "Reg 2 HEX"),
-    ("Alt+Right in Reg 2 HEX", key("alt+Right"), [announced("Reg 2 = 7, hex 7")], "Reg 2 HEX"),
-    ("Alt+A in Reg 2 HEX", key("alt+a"), [announced("Reg Res = 27, hex 1B")], "Reg 2 HEX"),
-    ("Alt+S in Reg 2 HEX", key("alt+s"), [announced("Reg Res = 13, hex D")], "Reg 2 HEX"),
-    ("Alt+O in Reg 2 HEX", key("alt+o"), [announced("Reg Res = 23, hex 17")], "Reg 2 HEX"),
-    ("Alt+N in Reg 2 HEX", key("alt+n"), [announced("Reg Res = 4, hex 4")], "Reg 2 HEX"),
-    ("Alt+X in Reg 2 HEX", key("alt+x"), [announced("Reg Res = 19, hex 13")], "Reg 2 HEX"),
-    ("Alt+R ticks", key("alt+r"), [announced("Результат в Reg 1 checked")], "Reg 2 HEX"),
-    ("Alt+A with the box ticked", key("alt+a"), [announced("Reg Res and Reg 1 = 27, hex 1B")], "Reg 2 HEX"),
-    ("Alt+R unticks", key("alt+r"), [announced("Результат в Reg 1 not checked")], "Reg 2 HEX"),
-    ("Alt+V in Reg 2 HEX", key("alt+v"), [announced("Reg 2 = 7, hex 7, binary 111")], "Reg 2 HEX"),
-    ("Shift+Tab to ADD", key("shift+Tab", "shift+Tab", "shift+Tab"), [saying("ADD")], "ADD"),
-    ("Space on ADD", key("space"), [announced("Reg Res = 34, hex 22")], "ADD"),
-    ("Alt+V on ADD", key("alt+v"), [announced("Reg 1 = 27, hex 1B, binary 11011")], "ADD"),
-    ("Shift+Tab to Reg 1 HEX", key("shift+Tab"), [saying("Reg 1 HEX")], "Reg 1 HEX"),
-    ("type FFFFFFFF in Reg 1 HEX", typed("ffffffff"), [], "Reg 1 HEX", ("Reg 1 DEC", "4294967295")),
-    ("Alt+A overflows", key("alt+a"), [saying("Ошибка: переполнение разрядов!!!")], "OK"),
-    ("Return closes the message", key("Return"), [saying("Reg 1 HEX")], "Reg 1 HEX"),
-    ("Alt+V in Reg 1 HEX", key("alt+v"),
-     [announced(f"Reg 1 = 4294967295, hex FFFFFFFF, binary {REG1_ONES}")], "Reg 1 HEX"),
+# wait for but the text it leaves in a field. The shared walk comes first.
+ORCA_STEPS = orca_steps() + [
     # Into fields of several digits, whose whole values are spoken; then the
     # word and line keys in a field after typing, which must leave Orca and
     # the program answering.
@@ -266,7 +248,7 @@ def run(app_path, out):
             return ["Orca did not speak the focused Reg 1 HEX at start"]
 
         starts = []
-        for what, action, wanted, focus, *field_text in STEPS:
+        for what, action, wanted, focus, *field_text in ORCA_STEPS:
             begin = speech.count()
             starts.append(begin)
             action()
@@ -288,7 +270,7 @@ def run(app_path, out):
         # speech runs until the next step begins.
         time.sleep(1.0)
         bounds = starts + [speech.count()]
-        for index, (what, _action, wanted, *_rest) in enumerate(STEPS[:len(starts)]):
+        for index, (what, _action, wanted, *_rest) in enumerate(ORCA_STEPS[:len(starts)]):
             window = speech.since(bounds[index])[:bounds[index + 1] - bounds[index]]
             said = [text for text in window if is_announcement(text)]
             asked = [w for w in wanted if w.announcement]
@@ -299,14 +281,9 @@ def run(app_path, out):
         windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", r"^Bitvane v0\.1$"],
                                 capture_output=True, text=True, check=False).stdout.split()
         if windows:
-            subprocess.run([sys.executable, os.path.join(HERE, "close_window.py"), windows[0]], check=True,
-                           timeout=20)
-        try:
-            code = app.wait(20)
-            if code != 0:
-                failures.append(f"the program ended with exit code {code}")
-        except subprocess.TimeoutExpired:
-            failures.append("the program did not end when its window closed")
+            failures += close_and_check_exit(app, windows[0])
+        else:
+            failures.append("the window was gone before it was closed")
         return failures
     finally:
         if app is not None:

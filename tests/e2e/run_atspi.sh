@@ -8,44 +8,22 @@
 # marker in its environment and is stopped at the end, children included.
 # Usage: run_atspi.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
-
-app=$1
-out=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/session.sh"
 source "$here/../support/accessibility.sh"
-mkdir -p "$out"
-rm -f "$out"/atspi-*.png
-
+program_and_output "run_atspi.sh PATH/TO/bitvane OUTPUT_DIR" "$@"
 launcher=/usr/libexec/at-spi-bus-launcher
 require_tools Xvfb xdotool dbus-daemon dbus-send import python3 "$launcher"
 py=$(system_python_with_pyatspi) || skip_without python3-pyatspi
 
-workdir=$(mktemp -d)
-xvfb_pid=
-app_pid=
-bus_pid=
-cleanup() {
-  set +e
-  [ -n "$app_pid" ] && stop "$app_pid"
-  end_session "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/atspi-failure.png" 2>/dev/null || true
-  print_logs "$workdir" app xvfb launcher bus
-  exit 1
-}
+screenshots atspi
+make_workdir
+at_failure print_logs "$workdir" app xvfb launcher bus
 
 # The server never resets (start_xvfb), so the probe below leaving it does
 # not make it refuse the program.
-start_xvfb "$workdir" "$workdir/xvfb.log" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=$xvfb_display
-x_answers() { kill -0 "$xvfb_pid" && xdotool getmouselocation; }
+start_x_session "$workdir"
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
+unset AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$workdir
 export XDG_CONFIG_HOME=$workdir/config
 export XDG_DATA_HOME=$workdir/data
@@ -56,8 +34,6 @@ export NO_AT_BRIDGE=0
 start_accessibility_buses "$workdir" ||
   fail "the session or accessibility bus did not start: $(cat "$workdir/bus.log" "$workdir/launcher.log")"
 
-find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
-main_shown() { [ -n "$(find_main)" ]; }
 shown_or_ended() { main_shown || ! kill -0 "$app_pid"; }
 # x_state: what the X server looks like from here, for a failure's report.
 x_state() {
@@ -66,12 +42,10 @@ x_state() {
   ls -la /tmp/.X11-unix 2>&1
 }
 
-env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1 &
-app_pid=$!
+start_program env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1
 wait_for 30 shown_or_ended
 main_shown || fail "the window did not appear; $(x_state)"
 win=$(find_main)
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
 
 timeout 120 "$py" "$here/atspi_check.py" "$win" "$app_pid" || fail "the accessibility check failed"
@@ -80,17 +54,10 @@ timeout 120 "$py" "$here/atspi_check.py" "$win" "$app_pid" || fail "the accessib
 timeout 120 "$py" "$here/atspi_requests.py" "$app_pid" || fail "an accessibility request went wrong"
 import -window "$win" "$out/atspi-window.png"
 
-python3 "$here/close_window.py" "$win"
-app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 20 app_gone || fail "the program did not end when its window closed"
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+close_main 20
 
 # The buses and the registry end with their stop, and nothing is left over.
-stop_marked
-bus_pid=
+stop_buses
 left=$(marked_pids)
 [ -z "$left" ] || fail "processes left behind: $(ps -o pid=,args= -p "${left//$'\n'/,}")"
 echo "PASS: accessibility through AT-SPI; screenshot in $out"

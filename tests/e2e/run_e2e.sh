@@ -6,47 +6,19 @@
 # window and checks the exit code. Leaves screenshots in the output folder.
 # Usage: run_e2e.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
-
-app=$1
-out=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/session.sh"
-mkdir -p "$out"
-rm -f "$out"/e2e-*.png
-
+source "$here/../support/clipboard_fields.sh"
+program_and_output "run_e2e.sh PATH/TO/bitvane OUTPUT_DIR" "$@"
 require_tools Xvfb xdotool xclip xprop import python3
 
-workdir=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  import -window root "$out/e2e-failure.png" 2>/dev/null || true
-  [ -s "$workdir/app.log" ] && sed 's/^/app: /' "$workdir/app.log" >&2
-  exit 1
-}
-
-start_xvfb "$workdir" "$workdir/xvfb.log" || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=$xvfb_display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+screenshots e2e
+make_workdir
+at_failure print_logs "$workdir" app
+start_x_session "$workdir"
 export XDG_RUNTIME_DIR=$workdir
 
-"$app" >"$workdir/app.log" 2>&1 &
-app_pid=$!
-
-find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
-main_shown() { [ -n "$(find_main)" ]; }
-wait_for 30 main_shown || fail "the window did not appear"
-win=$(find_main)
+start_program "$app" >"$workdir/app.log" 2>&1
+wait_for_main 30
 
 # The title bar reads exactly the window's caption.
 [ "$(xprop -id "$win" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "Bitvane v0.1"' ] ||
@@ -56,49 +28,11 @@ icon=$(xprop -id "$win" _NET_WM_ICON)
 [[ "$icon" == *'Icon (128 x 128)'* && "$icon" == *'Icon (16 x 16)'* ]] || fail "no icon on the window"
 # Centred on the 1024 x 768 screen, client area 742 x 149.
 eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$WIDTH" = 742 ] && [ "$HEIGHT" = 149 ] || fail "client area ${WIDTH}x${HEIGHT}"
-[ $((X + WIDTH / 2 - 512)) -ge -2 ] && [ $((X + WIDTH / 2 - 512)) -le 2 ] &&
-  [ $((Y + HEIGHT / 2 - 384)) -ge -2 ] && [ $((Y + HEIGHT / 2 - 384)) -le 2 ] ||
+[[ $WIDTH = 742 && $HEIGHT = 149 ]] || fail "client area ${WIDTH}x${HEIGHT}"
+(((X + WIDTH / 2 - 512) >= -2 && (X + WIDTH / 2 - 512) <= 2 &&
+  (Y + HEIGHT / 2 - 384) >= -2 && (Y + HEIGHT / 2 - 384) <= 2)) ||
   fail "not centred: ${X},${Y}"
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 wait_for 20 has_focus "$win" || fail "the window did not take the focus"
-
-# Client-area centres of the controls used below.
-declare -A at=(
-  [HexF]="348 34" [DecF]="475 34" [BinF]="177 34"
-  [HexF2]="348 61" [DecF2]="475 61"
-  [HexFRes]="348 94" [DecFRes]="475 94"
-  [AddBut]="127 132"
-)
-click() { xdotool mousemove --window "$win" ${at[$1]} click 1; }
-
-sentinel='-nothing-copied-'
-clip_is_not() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]; }
-# read_field NAME: clicks into the field, selects its text with Home and
-# Shift+End, copies it with Ctrl+Insert and prints the clipboard.
-read_field() {
-  printf '%s' "$sentinel" | xclip -selection clipboard -i
-  click "$1"
-  xdotool key Home shift+End ctrl+Insert
-  wait_for 10 clip_is_not "$sentinel" || fail "nothing copied from $1"
-  xclip -o -selection clipboard
-}
-expect_field() {
-  local got
-  got=$(read_field "$1")
-  [ "$got" = "$2" ] || fail "$1 reads '$got', expected '$2'"
-}
-# Field reads race with nothing, but the program answers events in turn:
-# poll a field until it shows the value or time runs out.
-eventually_field() {
-  local deadline=$((SECONDS + 10)) got
-  while :; do
-    got=$(read_field "$1")
-    [ "$got" = "$2" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1 reads '$got', expected '$2'"
-    sleep 0.2
-  done
-}
 
 # At start-up the focus is in HexF with its "0" selected: typing replaces it.
 xdotool type --delay 30 a
@@ -155,11 +89,5 @@ import -window "$win" "$out/e2e-window.png"
 import -window root "$out/e2e-screen.png"
 
 # Closing the window ends the program with exit code 0.
-python3 "$here/close_window.py" "$win"
-app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 20 app_gone || fail "the program did not end when its window closed"
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+close_main 20
 echo "PASS: end-to-end run; screenshots in $out"

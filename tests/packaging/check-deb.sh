@@ -7,16 +7,13 @@
 # machine's own.
 # Usage: check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir> [<arch>]
 set -euo pipefail
-build=$1
+source "$(dirname "$0")/../support/checks.sh"
+arguments 4 "check-deb.sh <build-dir> <expected-files.txt> <version> <deb-dir> [<arch>]" "$@"
+build=$(build_folder "$1")
 expected=$2
 version=$3
 debs=$4
 arch=${5:-$(dpkg --print-architecture)}
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 rm -rf "$debs"
 mkdir -p "$debs"
@@ -81,6 +78,5 @@ entry=$(zcat "$out/root/usr/share/doc/bitvane/changelog.Debian.gz" | head -n1)
 [[ $entry == "bitvane ($version) "* ]] || fail "the Debian changelog's entry '$entry' is not for $version"
 [[ $(file -b "$out/root/usr/bin/bitvane") == *", stripped"* ]] || fail "usr/bin/bitvane is not stripped"
 
-[ "$failures" -eq 0 ] || exit 1
+passed "package OK: $(basename "$deb")"
 cp "$deb" "$debs/"
-echo "package OK: $(basename "$deb")"

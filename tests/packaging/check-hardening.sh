@@ -25,13 +25,13 @@
 # known only at run time, and "Control flow integrity" needs the x86 feature
 # note, which the linker drops because the C runtime's start files lack it.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+source "$here/../support/compile_flags.sh"
+usage="check-hardening.sh program <build-dir> <probe> | package <build-dir> <deb-dir>"
+arguments 3 "$usage" "$@"
 mode=$1
-build=$2
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+build=$(build_folder "$2")
 
 # hardening-check's report for $1 with its first five lines checked.
 five_yes() {
@@ -106,22 +106,7 @@ program)
   required=(-D_FORTIFY_SOURCE= -fstack-protector-strong -fstack-clash-protection)
   [ "$machine" = x86_64 ] && required+=(-fcf-protection)
   [ "$machine" = aarch64 ] && required+=(-mbranch-protection=standard)
-  python3 - "$build/compile_commands.json" "${required[@]}" <<'PY' || fail "hardening flags missing from compiles"
-import json, shlex, sys
-path, required = sys.argv[1], sys.argv[2:]
-entries = json.load(open(path, encoding="utf-8"))
-bad = 0
-for entry in entries:
-    words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-    missing = [flag for flag in required if not any(word.startswith(flag) for word in words)]
-    if not any(word.startswith("-O") and word not in ("-O0", "-Og") for word in words):
-        missing.append("-O (optimisation)")
-    if missing:
-        bad += 1
-        print(f"{entry['file']}: no {' '.join(missing)}", file=sys.stderr)
-print(f"{len(entries) - bad} of {len(entries)} compiles carry {' '.join(required)} and optimisation")
-sys.exit(1 if bad or not entries else 0)
-PY
+  compiles_carry "$build" "${required[@]}" || fail "hardening flags missing from compiles"
 
   if [ "$machine" = x86_64 ]; then
     # Indirect branches may land only on endbr64. GCC leaves it out of local
@@ -166,10 +151,9 @@ PY
   done
   ;;
 package)
-  debs=("$3"/bitvane_*.deb)
-  [ -f "${debs[0]}" ] || { echo "FAIL: no .deb in $3" >&2; exit 1; }
+  deb=$(the_deb "$3")
   root=$TMPDIR_CHECK
-  dpkg-deb --extract "${debs[0]}" "$root"
+  dpkg-deb --extract "$deb" "$root"
   five_yes "$root/usr/bin/bitvane"
   text_of "$root/usr/bin/bitvane" "$root/packaged.text"
   text_of "$build/bitvane" "$root/built.text"
@@ -177,10 +161,9 @@ package)
     fail "the packaged binary's code differs from $build/bitvane's"
   ;;
 *)
-  echo "usage: check-hardening.sh program <build-dir> <probe> | package <build-dir> <deb-dir>" >&2
+  echo "usage: $usage" >&2
   exit 2
   ;;
 esac
 
-[ "$failures" -eq 0 ] || exit 1
-echo "hardening OK"
+passed "hardening OK"

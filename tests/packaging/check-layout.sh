@@ -4,14 +4,11 @@
 # and a desktop entry and metainfo file that point at what was installed.
 # Usage: check-layout.sh <prefix> <expected-files.txt> <version>
 set -euo pipefail
+source "$(dirname "$0")/../support/checks.sh"
+arguments 3 "check-layout.sh <prefix> <expected-files.txt> <version>" "$@"
 prefix=$1
 expected=$2
 version=$3
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 if ! diff -u <(sort "$expected") <(cd "$prefix" && find . -type f -o -type l | sed 's#^\./##' | sort); then
   fail "installed files differ from $expected (- expected, + installed)"
@@ -59,5 +56,4 @@ th=$(zcat "$prefix/share/man/man1/bitvane.1.gz" | grep -m1 '^\.TH ' || true)
 entry=$(zcat "$prefix/share/doc/bitvane/changelog.gz" | sed -n 1p)
 [[ $entry == "bitvane ($version) "* ]] || fail "newest changelog entry '$entry' is not for $version"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "install layout OK: $(wc -l <"$expected") files"
+passed "install layout OK: $(wc -l <"$expected") files"

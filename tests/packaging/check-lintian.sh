@@ -5,9 +5,10 @@
 # no tag; --show-overrides would list any that one day does.
 # Usage: check-lintian.sh <deb-dir>
 set -euo pipefail
-debs=("$1"/bitvane_*.deb)
-[ -f "${debs[0]}" ] || { echo "FAIL: no .deb in $1" >&2; exit 1; }
+source "$(dirname "$0")/../support/checks.sh"
+arguments 1 "check-lintian.sh <deb-dir>" "$@"
+deb=$(the_deb "$1")
 lintian --version
 # Lintian only advises against root; the checks are the same.
-lintian --pedantic --display-info --show-overrides --fail-on error,warning "${debs[0]}" 2> >(grep -v 'root privileges' >&2)
-echo "lintian: no error or warning in $(basename "${debs[0]}")"
+lintian --pedantic --display-info --show-overrides --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2)
+echo "lintian: no error or warning in $(basename "$deb")"

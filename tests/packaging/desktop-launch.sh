@@ -12,21 +12,10 @@ prefix=$1
 desktop=$2
 shift 2
 emulator=("$@")
-source "$(dirname "$0")/../support/session.sh"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_xvfb "$work" "$work/xvfb.log" || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=$xvfb_display
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/x_session.sh"
+make_workdir
+start_x_session "$workdir"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 exec_line=$(key Exec)
@@ -37,12 +26,11 @@ export PATH=$prefix/bin:$PATH
 # shellcheck disable=SC2086  # Exec is a command line; split it as a launcher does.
 set -- $exec_line
 [ ${#emulator[@]} -eq 0 ] || set -- "${emulator[@]}" "$(command -v "$1")" "${@:2}"
-"$@" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_program "$@" >"$workdir/app.log" 2>&1
 
 if ! window=$(timeout $((20 * ${BITVANE_TEST_TIMEOUT_SCALE:-1})) xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | sed -n 1p) ||
   [ -z "$window" ]; then
-  cat "$work/app.log" >&2
+  cat "$workdir/app.log" >&2
   echo "FAIL: '$exec_line' showed no window" >&2
   exit 1
 fi

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
-# Sourced after session.sh by the tests that read the program through the
-# accessibility bus: a private session bus and the AT-SPI bus of their own,
-# and the stopping of everything they started. Every process started through
-# `marked` carries the run's marker in its environment, and so does whatever
-# it starts (the registry daemon, the accessibility bus), so that none is left
-# behind.
+# shellcheck shell=bash
+# Sourced by the tests that read the program, on an X server of their own
+# (x_session.sh), through the accessibility bus: a private session bus and the
+# AT-SPI bus of their own, and the stopping of everything they started. Every
+# process started through `marked` carries the run's marker in its
+# environment, and so does whatever it starts (the registry daemon, the
+# accessibility bus), so that none is left behind.
+
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 marker="BITVANE_A11Y_RUN=$$-$RANDOM-$RANDOM"
 
@@ -24,45 +27,10 @@ marked_pids() {
   return 0
 }
 
-# stop PID...: asks the processes to end, then kills what is left after 5 s.
-stop() {
-  [ $# -gt 0 ] || return 0
-  kill "$@" 2>/dev/null || true
-  local deadline=$((SECONDS + 5)) pid alive
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    alive=
-    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ -z "$alive" ] && return 0
-    sleep 0.1
-  done
-  kill -KILL "$@" 2>/dev/null || true
-}
-
 # stop_marked: stops every process that carries the marker.
 stop_marked() {
   # shellcheck disable=SC2046 # one pid a word
   stop $(marked_pids)
-}
-
-# end_session WORKDIR: stops every marked process, the session bus (bus_pid)
-# and the X server (xvfb_pid), then removes WORKDIR.
-end_session() {
-  stop_marked
-  [ -n "${bus_pid:-}" ] && stop "$bus_pid"
-  [ -n "${xvfb_pid:-}" ] && stop "$xvfb_pid"
-  wait 2>/dev/null
-  rm -rf "$1"
-}
-
-# print_logs DIR NAME...: each non-empty DIR/NAME.log on standard error, its
-# lines prefixed with NAME.
-print_logs() {
-  local dir=$1 log
-  shift
-  for log in "$@"; do
-    [ -s "$dir/$log.log" ] && sed "s/^/$log: /" "$dir/$log.log" >&2
-  done
-  return 0
 }
 
 # system_python_with_pyatspi: Debian's python3-pyatspi lives in the system
@@ -75,12 +43,21 @@ system_python_with_pyatspi() {
   return 1
 }
 
+# stop_buses: stops every marked process and the session bus (bus_pid).
+stop_buses() {
+  stop_marked
+  [ -z "${bus_pid:-}" ] || stop "$bus_pid"
+  bus_pid=
+}
+
 # start_accessibility_buses WORKDIR: a private session bus (its pid in bus_pid)
 # and, on it, the AT-SPI bus launcher with the accessibility bus up; exports
-# DBUS_SESSION_BUS_ADDRESS. Returns 1, with the reason in WORKDIR's logs, if
-# either does not come up within 30 s.
+# DBUS_SESSION_BUS_ADDRESS. Both are stopped, with all that carries the
+# marker, when the test exits. Returns 1, with the reason in WORKDIR's logs,
+# if either does not come up within 30 s.
 start_accessibility_buses() {
   local workdir=$1
+  at_exit stop_buses
   marked dbus-daemon --session --fork --nopidfile --print-address=4 --print-pid=5 \
     4>"$workdir/bus.address" 5>"$workdir/bus.pid" 2>"$workdir/bus.log" || return 1
   bus_pid=$(head -n1 "$workdir/bus.pid")

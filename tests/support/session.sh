@@ -1,13 +1,21 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the tests that start servers and the real program (tests/e2e,
-# tests/desktop): what they all need to wait and to find their tools.
+# tests/desktop, tests/packaging, tests/windows): what they all need to find
+# their tools, to wait, to fail with what explains the failure, and to leave
+# nothing running behind them. Each helper of tests/support sources what it
+# builds on; this file is read once however often it is sourced.
+
+[ -z "${bitvane_session_sh:-}" ] || return 0
+bitvane_session_sh=1
 
 # skip_without DESCRIPTION: the test cannot run here. Outside CI it is skipped
 # (exit status 77, which CTest reports as skipped); in CI, where the
 # dependency script has installed everything, a missing tool is a failure.
+# deps_script names that script when it is not scripts/install-deps.sh.
 skip_without() {
   if [ -n "${CI:-}" ]; then
-    echo "FAIL: $1 is not installed (scripts/install-deps.sh installs it)" >&2
+    echo "FAIL: $1 is not installed (${deps_script:-scripts/install-deps.sh} installs it)" >&2
     exit 1
   fi
   echo "SKIP: $1 is not installed"
@@ -32,22 +40,107 @@ wait_for() {
   done
 }
 
-# line_written FILE: FILE holds at least one whole line (the number and the
-# newline that Xvfb writes apart).
-line_written() { [ -s "$1" ] && [ -z "$(tail -c1 "$1")" ]; }
+# program_and_output USAGE ARG...: the arguments of a test of the program:
+# its path (app) and the folder where the test leaves its screenshots and
+# logs (out), made if need be. Without them, says USAGE and exits with 2.
+program_and_output() {
+  [ $# -ge 3 ] || { echo "usage: $1" >&2; exit 2; }
+  # shellcheck disable=SC2034 # the caller's
+  app=$2
+  out=$3
+  mkdir -p "$out"
+}
 
-# start_xvfb WORKDIR LOG [OPTION...]: starts Xvfb, with OPTIONs added, on a
-# display it picks itself (written to WORKDIR/display), its output in LOG;
-# sets xvfb_pid, and xvfb_display (":N") once the number has come. Returns 1
-# if it has not come within 30 seconds.
-# -noreset: without it the server starts over whenever its last client
-# leaves, and a readiness probe is such a client; a program connecting while
-# the server resets is refused ("could not connect to display").
-start_xvfb() {
-  local display_file=$1/display log=$2
-  shift 2
-  Xvfb -displayfd 3 -noreset "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
-  xvfb_pid=$!
-  wait_for 30 line_written "$display_file" || return 1
-  xvfb_display=":$(head -n1 "$display_file")"
+# fail MESSAGE: the test fails with MESSAGE on standard error, followed by
+# what at_failure asked for (a screenshot, logs).
+fail() {
+  echo "FAIL: $*" >&2
+  local command
+  for command in "${failure_commands[@]}"; do eval "$command" || true; done
+  exit 1
+}
+
+# at_failure COMMAND [ARG...]: runs COMMAND if the test fails, after what was
+# given before it.
+failure_commands=()
+at_failure() {
+  local command
+  printf -v command '%q ' "$@"
+  failure_commands+=("$command")
+}
+
+# print_logs DIR NAME...: each non-empty DIR/NAME.log on standard error, its
+# lines prefixed with NAME.
+print_logs() {
+  local dir=$1 log
+  shift
+  for log in "$@"; do
+    [ -s "$dir/$log.log" ] && sed "s/^/$log: /" "$dir/$log.log" >&2
+  done
+  return 0
+}
+
+# stop PID...: asks the processes to end, then kills what is left after 5 s.
+stop() {
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  local deadline=$((SECONDS + 5)) pid alive
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    alive=
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ -z "$alive" ] && return 0
+    sleep 0.1
+  done
+  kill -KILL "$@" 2>/dev/null || true
+}
+
+# stop_started NAME: stops the process whose pid the variable NAME holds, if
+# it holds one, and empties it. A test empties it itself once it has waited
+# for the process, so that a pid used again is never stopped.
+stop_started() {
+  local pid=${!1:-}
+  [ -n "$pid" ] || return 0
+  stop "$pid"
+  wait "$pid" 2>/dev/null || true
+  printf -v "$1" ''
+}
+
+# started NAME PID: the variable NAME holds PID, a process this test started
+# in the background, which is stopped when the test exits (stop_started).
+started() {
+  printf -v "$1" '%s' "$2"
+  at_exit stop_started "$1"
+}
+
+# at_exit COMMAND [ARG...]: runs COMMAND when the test exits, before what was
+# given before it: what started last (the program) stops before what it uses
+# (its servers), and the work folder goes last. After them the test waits for
+# whatever it started in the background. The first call sets the EXIT trap.
+exit_commands=()
+at_exit() {
+  local command
+  printf -v command '%q ' "$@"
+  [ ${#exit_commands[@]} -gt 0 ] || trap run_exit_commands EXIT
+  exit_commands=("$command" "${exit_commands[@]}")
+}
+run_exit_commands() {
+  set +e
+  local command
+  for command in "${exit_commands[@]}"; do eval "$command"; done
+  wait 2>/dev/null
+}
+
+# start_program COMMAND...: starts COMMAND in the background as the program
+# under test (app_pid), stopped when the test exits if it still runs.
+start_program() {
+  "$@" &
+  app_pid=$!
+  at_exit stop_started app_pid
+}
+program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# make_workdir: workdir, a new folder, removed when the test exits.
+make_workdir() {
+  workdir=$(mktemp -d)
+  at_exit rm -rf "$workdir"
 }

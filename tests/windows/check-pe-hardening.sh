@@ -6,19 +6,20 @@
 # base relocations for the loader to apply), DEP (NX_COMPAT), no section both
 # writable and executable, the stack protector's __stack_chk_fail imported
 # from libssp; every compile carried -D_FORTIFY_SOURCE=2,
-# -fstack-protector-strong and optimisation. PROBE.exe, built with the same
-# flags, holds a formatted write into a sized buffer, which _FORTIFY_SOURCE
-# must check (the window's code gives it nothing to check).
+# -fstack-protector-strong, -fstack-clash-protection and optimisation.
+# PROBE.exe, built with the same flags, holds a formatted write into a sized
+# buffer, which _FORTIFY_SOURCE must check, and a stack frame of several pages,
+# which must be probed page by page (___chkstk_ms); the window's code gives
+# neither anything to check.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/checks.sh"
+source "$here/../support/compile_flags.sh"
+arguments 4 "check-pe-hardening.sh OBJDUMP BUILD_DIR PROGRAM.exe PROBE.exe" "$@"
 objdump=$1
-build=$2
+build=$(build_folder "$2")
 program=$3
 probe=$4
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 command -v "$objdump" >/dev/null || { echo "FAIL: $objdump is not installed" >&2; exit 1; }
 
 headers=$("$objdump" -p "$program")
@@ -34,10 +35,13 @@ sections=$("$objdump" -h "$program")
 wx=$(awk '/^ *[0-9]+ / { name = $2; next } /CODE/ && !/READONLY/ { print name }' <<<"$sections")
 [ -z "$wx" ] || fail "$program: writable and executable sections: $wx"
 
-# The imports as "DLL FUNCTION" lines.
+# The imports as "DLL FUNCTION" lines. Each import is "vma hint name" (binutils
+# 2.40) or "vma ordinal hint name" with the ordinal "<none>" (binutils 2.44).
 imports() {
   "$objdump" -p "$1" | awk '/DLL Name:/ { dll = $3; next }
-    NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print dll, $3 }'
+    $1 !~ /^[0-9a-f]+$/ { next }
+    NF == 3 && $2 ~ /^[0-9a-f]+$/ { print dll, $3 }
+    NF == 4 && ($2 == "<none>" || $2 ~ /^[0-9]+$/) && $3 ~ /^[0-9a-f]+$/ { print dll, $4 }'
 }
 program_imports=$(imports "$program")
 probe_imports=$(imports "$probe")
@@ -45,25 +49,12 @@ grep -qx 'libssp-0.dll __stack_chk_fail' <<<"$program_imports" ||
   fail "$program: __stack_chk_fail is not imported from libssp-0.dll (no stack protector)"
 grep -qE '^libssp-0\.dll __[a-z]+_chk$' <<<"$probe_imports" ||
   fail "$probe: no checked call imported from libssp-0.dll (_FORTIFY_SOURCE had no effect)"
+"$objdump" -d "$probe" | awk '/^[0-9a-f]+ <.*>:$/ { inside = /LargeFrame/; next }
+  inside && /call.*<___chkstk_ms>/ { found = 1 } END { exit !found }' ||
+  fail "$probe: its frame of several pages is not probed page by page (no call to ___chkstk_ms)"
 grep -h '^libssp' <<<"$program_imports"$'\n'"$probe_imports" | sort -u | sed 's/^/import: /'
 
-python3 - "$build/compile_commands.json" -D_FORTIFY_SOURCE=2 -fstack-protector-strong <<'PY' ||
-import json, shlex, sys
-path, required = sys.argv[1], sys.argv[2:]
-entries = json.load(open(path, encoding="utf-8"))
-bad = 0
-for entry in entries:
-    words = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-    missing = [flag for flag in required if flag not in words]
-    if not any(word.startswith("-O") and word not in ("-O0", "-Og") for word in words):
-        missing.append("-O (optimisation)")
-    if missing:
-        bad += 1
-        print(f"{entry['file']}: no {' '.join(missing)}", file=sys.stderr)
-print(f"{len(entries) - bad} of {len(entries)} compiles carry {' '.join(required)} and optimisation")
-sys.exit(1 if bad or not entries else 0)
-PY
+compiles_carry "$build" -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection ||
   fail "hardening flags missing from compiles"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: $program is hardened"
+passed "PASS: $program is hardened"

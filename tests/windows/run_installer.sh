@@ -8,14 +8,8 @@
 # Usage: run_installer.sh BUILD_DIR INSTALLER.exe
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${BITVANE_WINE_SESSION:-}" ] || exec "$here/wine-session.sh" "$1" "$0" "$@"
-
-build=$1
-installer=$2
-source "$here/wine.sh" "$build"
-source "$here/../support/session.sh"
-wine_require_tools xdotool python3
-[ -f "$installer" ] || { echo "FAIL: no installer $installer" >&2; exit 1; }
+source "$here/../support/windows-app.sh" "$0" "$@"
+installer=$(package_file "$2" "installer")
 
 drive_c=$WINEPREFIX/drive_c
 install_dir=$drive_c/Program\ Files/Bitvane
@@ -23,16 +17,6 @@ start_menus=("$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
   "$drive_c"/users/*/AppData/Roaming/Microsoft/Windows/"Start Menu"/Programs)
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Bitvane'
 vendor_key='HKLM\Software\The Bitvane developers\Bitvane'
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 shortcut() { find "${start_menus[@]}" -iname 'Bitvane*.lnk' 2>/dev/null | head -n1; }
 
@@ -48,35 +32,14 @@ if [ -f "$install_dir/Uninstall.exe" ]; then
 fi
 
 step "Installing $(basename "$installer") /S" wine "$installer" /S || fail "the installer ended with status $?"
-for file in bitvane.exe Uninstall.exe LICENSE.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
-  platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-  libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll libssp-0.dll; do
-  [ -f "$install_dir/$file" ] || fail "not installed: $file"
-done
+check_app_files "$install_dir" Uninstall.exe
 entry=$(shortcut)
 [ -n "$entry" ] || fail "no Start-menu entry"
 echo "Start-menu entry: ${entry#"$drive_c"/}"
 key_exists "$uninstall_key" || fail "no uninstall key $uninstall_key"
 
 echo "Starting the installed program"
-# The installed program, with no DLL path of the build's: the install folder
-# alone must hold what it loads.
-(
-  unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-  cd "$install_dir"
-  exec wine bitvane.exe
-) &
-app_pid=$!
-find_main() { xdotool search --onlyvisible --name '^Bitvane v0\.1$' | head -n1; }
-main_shown() { [ -n "$(find_main)" ]; }
-wait_for 60 main_shown || fail "the installed program did not show its window"
-python3 "$here/../e2e/close_window.py" "$(find_main)"
-app_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for 30 app_gone || fail "the installed program did not end when its window closed"
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "the installed program ended with status $rc"
+run_app_from "$install_dir"
 
 # The uninstaller copies itself to a temporary folder, starts that copy and
 # returns at once: wait for the copy's work to show.

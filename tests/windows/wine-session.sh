@@ -13,53 +13,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 shift
 source "$here/wine.sh" "$build"
-source "$here/../support/session.sh"
+source "$here/../support/x_session.sh"
 wine_require_tools wine wineserver Xvfb
 
-session=$(mktemp -d)
-xvfb_pid=
-server_pid=
-stop_session() {
-  if [ -n "$server_pid" ]; then
-    # The prefix's own processes (services.exe, explorer.exe...) end with the
-    # server only when it kills them.
-    wineserver -k 2>/dev/null || true
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$session"
-}
-trap stop_session EXIT
-
-start_xvfb "$session" "$session/xvfb.log" -dpi 96 || {
-  echo "FAIL: Xvfb did not start: $(cat "$session/xvfb.log")" >&2
-  exit 1
-}
-export DISPLAY=$xvfb_display
-unset WAYLAND_DISPLAY
-
-# A server of an earlier run without a session shuts down within seconds; a
-# persistent one left by a session that was killed keeps serving this one.
-mkdir -p "$WINEPREFIX"
-timeout 10 wineserver -w || true
-wineserver -p -f &
-server_pid=$!
-wait_for 30 wine_server_up || {
-  echo "FAIL: wineserver did not start" >&2
-  exit 1
-}
-wine_prefix_ready
-# Start the prefix's services and desktop now, with no output to inherit: the
-# first Windows program would otherwise start them with its own output, and
-# CTest would wait for that pipe to close until the session ends.
-wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || {
-  echo "FAIL: Wine cannot start programs in $WINEPREFIX" >&2
-  exit 1
-}
+make_workdir
+start_x_session "$workdir" -dpi 96
+at_exit wine_server_stop
+wine_server_start
+wine_desktop_start
 
 export BITVANE_WINE_SESSION=$DISPLAY
 status=0

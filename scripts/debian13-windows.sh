@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows build where the machine is not Debian 13 (`make windows` on
+# Debian 12 comes here): Qt 6.8.2 for Windows needs Debian 13's Qt 6.8.2 host
+# tools, mingw-w64 GCC 14 and Wine 10, so COMMAND runs in a private Debian 13
+# root, entered and left as the Debian 13 leg's (scripts/roots.sh):
+#  1. the Windows build's root: the base root with the packages of
+#     scripts/install-windows-deps.sh, kept as build/debian13/windows.tar and
+#     reused while it is from today and the list is the same;
+#  2. a fresh copy of it with a clone of the checkout (HEAD, its uncommitted
+#     changes and untracked files) in root's home, ~/bitvane, where COMMAND
+#     runs (by default `make windows`, with CI, JOBS and BITVANE_WINDOWS_QT
+#     passed on); the shared Qt beside the checkout (../shared/windows) is
+#     seen read-only at the same place beside the clone, the checkout's .cache
+#     (scripts/build-windows-qt.sh's Qt) writable at ~/bitvane/.cache, and
+#     BITVANE_WINDOWS_QT read-only at /opt/bitvane-windows-qt;
+#  3. the clone's build-windows/ (without its Wine prefix) is copied back to
+#     the checkout's build-windows/, whether COMMAND passed or failed.
+# The root is removed after a run that passed (KEEP=1 keeps it).
+# Run as root; otherwise it runs itself through sudo.
+#   scripts/debian13-windows.sh [COMMAND [ARG...]]
+#   scripts/debian13-windows.sh --enter COMMAND   (bash COMMAND in the root the last run kept)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+project=$PWD
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "debian13-windows: run as root (it builds and enters a root file system)" >&2; exit 1; }
+  exec sudo --preserve-env=CI,JOBS,BITVANE_WINDOWS_QT,KEEP "$0" "$@"
+fi
+
+root_tag=debian13-windows
+root_dir=$project/build/debian13
+# shellcheck source=scripts/roots.sh
+source scripts/roots.sh
+run_start=$(date +%s)
+windows_tar=$root_dir/windows.tar
+windows_root=$root_dir/windows-root
+src=$windows_root/root/bitvane
+
+# What COMMAND sees of the host, and its environment.
+bind_checkout() {
+  [ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" /root/shared/windows
+  mkdir -p .cache
+  root_bind rw "$project/.cache" /root/bitvane/.cache
+  [ -z "${BITVANE_WINDOWS_QT:-}" ] || root_bind ro "$(realpath "$BITVANE_WINDOWS_QT")" /opt/bitvane-windows-qt
+}
+environment=("JOBS=${JOBS:-$(nproc)}")
+[ -z "${CI:-}" ] || environment+=("CI=$CI")
+[ -z "${BITVANE_WINDOWS_QT:-}" ] || environment+=(BITVANE_WINDOWS_QT=/opt/bitvane-windows-qt)
+
+if [ "${1:-}" = --enter ]; then
+  [ -d "$src" ] || { echo "$root_tag: no root kept in $windows_root" >&2; exit 1; }
+  bind_checkout
+  in_root "$windows_root" "cd ~/bitvane; ${2:?"usage: $0 --enter COMMAND"}"
+  exit
+fi
+[ $# -gt 0 ] || set -- make windows
+
+# 1. The Windows build's root, from today's base root.
+mapfile -t packages < <(scripts/install-windows-deps.sh --list)
+packages+=(git)
+key="$(date -u +%F) ${root_sources[*]} ${packages[*]}"
+root_is_fresh=
+if [ -f "$windows_tar" ] && [ "$(cat "$windows_tar.key" 2>/dev/null)" = "$key" ]; then
+  echo "== $root_tag: the Windows build's root of $(date -u +%F) is current"
+else
+  # shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
+  base_root
+  step "the Windows build's root: ${#packages[@]} packages"
+  rm -f "$windows_tar" "$windows_tar.key"
+  fresh_root "$windows_root"
+  in_root "$windows_root" 'apt-get update -qq
+apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+x86_64-w64-mingw32-g++-posix --version | head -n1
+wine --version' "${packages[@]}" >"$root_dir/logs/windows-root.log" 2>&1 || {
+    tail -n 30 "$root_dir/logs/windows-root.log" >&2
+    echo "$root_tag: installing the packages failed (log: $root_dir/logs/windows-root.log)" >&2
+    exit 1
+  }
+  tail -n 2 "$root_dir/logs/windows-root.log"
+  tar -C "$windows_root" -cf "$windows_tar.new" .
+  mv "$windows_tar.new" "$windows_tar"
+  echo "$key" >"$windows_tar.key"
+  root_is_fresh=1
+  step_done
+fi
+
+# 2. A fresh copy with the clone (the root just made is one), and COMMAND in it.
+step "fresh Windows build root with a clone of $(git rev-parse --short HEAD) and the worktree"
+[ -n "$root_is_fresh" ] || fresh_root "$windows_root" "$windows_tar"
+clone_into "$src" --worktree
+step_done
+bind_checkout
+
+step "$* in Debian 13"
+status=0
+in_root "$windows_root" 'cd ~/bitvane
+exec env "$@"' "${environment[@]}" "$@" 2>&1 | tee "$root_dir/logs/windows.log" || status=$?
+step_done
+
+# 3. The results.
+if [ -d "$src/build-windows" ]; then
+  rm -rf build-windows
+  mkdir build-windows
+  tar -C "$src/build-windows" --exclude=./wine -cf - . | tar -C build-windows -xf -
+  chown -R --reference=. build-windows
+  echo "== $root_tag: build-windows/ copied back"
+fi
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: $root_tag: $* ended with status $status; the root stays in $windows_root ($0 --enter COMMAND)" >&2
+  exit "$status"
+fi
+[ -n "${KEEP:-}" ] || remove_root "$windows_root"
+echo "PASS: $root_tag: $* in Debian 13, in $(seconds "$run_start") s"
