@@ -19,7 +19,10 @@ source "$wine_build/wine-env.sh"
 wine_require_tools() { deps_script=scripts/install-windows-deps.sh require_tools "$@"; }
 
 # wine_prefix_ready: the prefix exists and reports Windows 10. The first
-# caller makes it; callers running in parallel wait for it on a lock.
+# caller makes it; callers running in parallel wait for it on the prefix's
+# lock. Wine's programs do not inherit the lock: wineboot leaves services
+# running for as long as the server runs, and a lock they held would never
+# be released.
 wine_prefix_ready() {
   local done_mark=$WINEPREFIX/.windows-10
   [ -f "$done_mark" ] && return 0
@@ -30,13 +33,13 @@ wine_prefix_ready() {
     {
       wine wineboot --init &&
         wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f
-    } >"$wine_build/wine-prefix.log" 2>&1 || {
+    } 9>&- >"$WINEPREFIX.log" 2>&1 || {
       echo "FAIL: making the Wine prefix $WINEPREFIX:" >&2
-      cat "$wine_build/wine-prefix.log" >&2
+      cat "$WINEPREFIX.log" >&2
       exit 1
     }
     touch "$done_mark"
-  ) 9>"$wine_build/wine-prefix.lock"
+  ) 9>"$WINEPREFIX.lock"
 }
 
 # wine_server_up: the prefix's wineserver listens. Its socket is in
