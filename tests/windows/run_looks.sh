@@ -29,6 +29,9 @@ rm -f "$out/$name.png"
 WINEPREFIX=$(cd "$build" && pwd)/wine-looks
 export WINEPREFIX
 at_exit wine_server_stop
+# The row that makes the prefix has its desktop started by wineboot, at the
+# scaling of then: that server is ended, and the row goes on with a new one.
+[ -f "$WINEPREFIX/.windows-10" ] || { wine_server_start && wine_server_stop; }
 wine_server_start
 light=1
 [ "$theme" = dark ] && light=0
