@@ -62,8 +62,10 @@ mapfile -t tests < <(ctest --test-dir "$build_dir" -N -R "$regex" | sed -nE 's/^
 # The load: each busy process in a process group of its own, so that the
 # whole group (a compile's children too) ends with it.
 load_pids=()
+test_pid=
 stop_load() {
   local pid
+  [ -z "$test_pid" ] || kill "$test_pid" 2>/dev/null || true
   for pid in "${load_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
   for pid in "${load_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
@@ -95,9 +97,15 @@ start=$SECONDS
 for run in $(seq "$runs"); do
   for test in "${tests[@]}"; do
     log=$out/$(tr -c 'A-Za-z0-9._-' _ <<<"$test")-run$run.log
+    # In the background, so that an interrupted soak stops at once (bash
+    # runs its traps only between commands, and wait is one).
     # shellcheck disable=SC2086 # the runner is a command with its arguments
-    if $runner ctest --test-dir "$build_dir" -R "^${test//./\\.}\$" --output-on-failure >"$log" 2>&1 &&
-      grep -q '100% tests passed' "$log"; then
+    $runner ctest --test-dir "$build_dir" -R "^${test//./\\.}\$" --output-on-failure >"$log" 2>&1 &
+    test_pid=$!
+    status=0
+    wait "$test_pid" || status=$?
+    test_pid=
+    if [ "$status" -eq 0 ] && grep -q '100% tests passed' "$log"; then
       passed[$test]=$((${passed[$test]:-0} + 1))
       rm -f "$log"
     else
