@@ -104,7 +104,7 @@ inline QString WidestValue(const QLineEdit* field, const QString& digits) {
   const QChar widest = *std::max_element(digits.begin(), digits.end(), [&metrics](QChar a, QChar b) {
     return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
   });
-  return QString(field->maxLength(), widest);
+  return {field->maxLength(), widest};
 }
 
 // Whether `value` shows whole in the field, unscrolled: a line edit scrolls a
