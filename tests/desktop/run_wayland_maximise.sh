@@ -42,10 +42,12 @@ requested() { [ "$(sent set_maximized)" -ge "$1" ]; }
 # event the program has had puts the pointer at the control. (Weston does not
 # tell a client when the pointer leaves its X window, and sends nothing when
 # it comes back to the same point: then the last event is already the one.)
+# libwayland 1.23 puts the event queue's name, "{Default Queue}", before the
+# object.
 outside_x=$((x_width - 1)) outside_y=$((x_height - 1))
 if [ "$outside_x" -lt 1000 ] || [ "$outside_y" -lt 700 ]; then fail "the X screen has no room outside weston's window"; fi
 at_control() {
-  grep -E "^\[ *[0-9.]+\] wl_pointer[@#][0-9]+\.(enter|motion|leave)\(" "$out/bitvane.log" | tail -n1 |
+  grep -E "\] (\{[^}]*\} )?wl_pointer[@#][0-9]+\.(enter|motion|leave)\(" "$out/bitvane.log" | tail -n1 |
     grep -qE ", $((maximise_x - view_x))\.0+, $((maximise_y - view_y))\.0+\)$"
 }
 for click in 1 2; do
