@@ -37,11 +37,13 @@ windows_tar=$root_dir/windows.tar
 windows_root=$root_dir/windows-root
 src=$windows_root/root/bitvane
 
-# What COMMAND sees of the host, and its environment.
+# What COMMAND sees of the host, and its environment. The clone is root's
+# ~/bitvane in the root, so the shared Qt is ~/shared/windows beside it.
+root_home=/root
 bind_checkout() {
-  [ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" /root/shared/windows
+  [ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" "$root_home/shared/windows"
   mkdir -p .cache
-  root_bind rw "$project/.cache" /root/bitvane/.cache
+  root_bind rw "$project/.cache" "$root_home/bitvane/.cache"
   [ -z "${BITVANE_WINDOWS_QT:-}" ] || root_bind ro "$(realpath "$BITVANE_WINDOWS_QT")" /opt/bitvane-windows-qt
 }
 environment=("JOBS=${JOBS:-$(nproc)}")
