@@ -28,7 +28,9 @@ clip_is_not() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]; }
 # Ctrl+Insert and prints the clipboard, which must change within
 # clip_seconds (10 unless the caller sets it).
 read_field() {
-  printf '%s' "$sentinel" | xclip -selection clipboard -i
+  # xclip stays behind to serve the clipboard until another client takes it:
+  # not with the test's output, which CTest would wait on to the time-out.
+  printf '%s' "$sentinel" | xclip -selection clipboard -i >/dev/null 2>&1
   click "$1"
   xdotool key Home shift+End ctrl+Insert
   wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" || fail "nothing copied from $1"
