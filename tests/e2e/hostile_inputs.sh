@@ -8,7 +8,7 @@
 
 # paste_over FIELD TEXT: replaces the field's whole text with TEXT by Shift+Insert.
 paste_over() {
-  printf '%s' "$2" | xclip -selection clipboard -i >/dev/null 2>&1
+  put_clipboard "$2"
   click "$1"
   xdotool key Home shift+End shift+Insert
 }

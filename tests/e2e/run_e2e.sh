@@ -41,7 +41,7 @@ expect_field BinF 1010
 expect_field HexF A
 
 # Shift+Insert pastes; letters come out upper case and Reg 2 follows HexF2.
-printf '1f' | xclip -selection clipboard -i >/dev/null 2>&1
+put_clipboard 1f
 click HexF2
 xdotool key Home shift+End shift+Insert
 eventually_field DecF2 31

@@ -20,17 +20,27 @@ click() {
   xdotool mousemove --window "$win" ${at[$1]} click 1
 }
 
-sentinel='-nothing-copied-'
-clip_is_not() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]; }
+clip_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+clip_is_not() { ! clip_is "$1"; }
+
+# put_clipboard TEXT: puts TEXT on the clipboard, served by an xclip that
+# stays behind until another client takes the clipboard (not with the test's
+# output, which CTest would wait on to the time-out). xclip forks before its
+# request for the clipboard leaves, so that request arrives whenever the
+# child next runs, under load after the program has already copied or
+# pasted: TEXT read back shows it has arrived.
+put_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+  wait_for 10 clip_is "$1" || fail "the clipboard did not take '$1'"
+}
 
 # read_field NAME: clicks into the field, selects its text with Home and
 # Shift+End (the fields swallow Ctrl+A and Ctrl+C), copies it with
-# Ctrl+Insert and prints the clipboard, which must change within
-# clip_seconds (10 unless the caller sets it).
+# Ctrl+Insert and prints the clipboard, which must change from a sentinel of
+# this read's own within clip_seconds (10 unless the caller sets it).
 read_field() {
-  # xclip stays behind to serve the clipboard until another client takes it:
-  # not with the test's output, which CTest would wait on to the time-out.
-  printf '%s' "$sentinel" | xclip -selection clipboard -i >/dev/null 2>&1
+  local sentinel="-nothing-copied-$BASHPID-$EPOCHREALTIME-"
+  put_clipboard "$sentinel"
   click "$1"
   xdotool key Home shift+End ctrl+Insert
   wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" || fail "nothing copied from $1"
