@@ -20,6 +20,10 @@ at_failure print_logs "$workdir" xvfb openbox launcher bus
 at_failure print_logs "$out" app orca
 at_failure echo "Orca's whole debug output: $out/orca-debug.log"
 
+# Orca runs one screen reader per user and will not start beside another:
+# the Orca test of another build of this user's waits for its turn here.
+orca_lock=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/bitvane-orca-test-$(id -u).lock
+
 start_x_session "$workdir"
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
 
@@ -39,5 +43,9 @@ started wm_pid $!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for 30 wm_running || fail "openbox did not start"
 
-marked timeout 240 "$py" "$here/orca_check.py" "$app" "$out" || fail "Orca did not speak what the calculator did"
+# flock itself holds the lock (-o), not what the check starts.
+status=0
+marked flock -o -E 75 -w 240 "$orca_lock" timeout 240 "$py" "$here/orca_check.py" "$app" "$out" || status=$?
+[ "$status" -ne 75 ] || fail "another Orca test of this user kept Orca for 240 s (lock: $orca_lock)"
+[ "$status" -eq 0 ] || fail "Orca did not speak what the calculator did"
 echo "PASS: Orca speaks every result; its debug output is in $out/orca-debug.log"
