@@ -3,8 +3,9 @@
 # Runs the CTest tests that a regular expression selects N times each, in
 # turns (every test once, then every test again, ...), with K busy processes
 # beside them, and prints each test's passes out of N and the log of every
-# failure. A test that passes alone but fails under load fails by chance, and
-# its cause is to be found, not retried away.
+# failure, with the failure screenshots it left. A test that passes alone
+# but fails under load fails by chance, and its cause is to be found, not
+# retried away.
 #   scripts/soak.sh [--runs N] [--load K] [--kind cpu|compile] [--build-dir DIR]
 #                   [--runner COMMAND] [--out DIR] REGEX
 # --runs     how many times each test runs (default 30)
@@ -97,6 +98,7 @@ start=$SECONDS
 for run in $(seq "$runs"); do
   for test in "${tests[@]}"; do
     log=$out/$(tr -c 'A-Za-z0-9._-' _ <<<"$test")-run$run.log
+    touch "$out/run-start"
     # In the background, so that an interrupted soak stops at once (bash
     # runs its traps only between commands, and wait is one).
     # shellcheck disable=SC2086 # the runner is a command with its arguments
@@ -111,6 +113,9 @@ for run in $(seq "$runs"); do
     else
       failures+=("$log")
       echo "soak: run $run of $test FAILED (log: $log)"
+      # The next run of the test would overwrite the failure's screenshots.
+      find "$build_dir" -name '*-failure.png' -newer "$out/run-start" -not -path "$out/*" |
+        while read -r shot; do cp "$shot" "${log%.log}-${shot##*/}"; done
     fi
   done
   echo "soak: run $run of $runs done after $((SECONDS - start)) s"

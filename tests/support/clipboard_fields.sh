@@ -43,7 +43,8 @@ read_field() {
   put_clipboard "$sentinel"
   click "$1"
   xdotool key Home shift+End ctrl+Insert
-  wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" || fail "nothing copied from $1"
+  wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" ||
+    fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
   xclip -o -selection clipboard
 }
 

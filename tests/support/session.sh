@@ -55,7 +55,11 @@ program_and_output() {
 # what at_failure asked for (a screenshot, logs).
 fail() {
   echo "FAIL: $*" >&2
-  local command
+  local command i
+  # Where: the test's line that failed, through the helpers that it called.
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+    echo "  at ${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]} ${FUNCNAME[i]}" >&2
+  done
   for command in "${failure_commands[@]}"; do eval "$command" || true; done
   exit 1
 }
