@@ -6,13 +6,6 @@
 # dialog with the right message, and that the program then goes on converting.
 # Uses run_e2e.sh's helpers (click, read_field, expect_field, ...).
 
-# paste_over FIELD TEXT: replaces the field's whole text with TEXT by Shift+Insert.
-paste_over() {
-  put_clipboard "$2"
-  click "$1"
-  xdotool key Home shift+End shift+Insert
-}
-
 # expect_error MESSAGE: the error dialog (captioned "Bitvane") is up; Return
 # closes it. X offers no way to read a message box's text, so MESSAGE only
 # names the case; the window tests check the texts, and the first error

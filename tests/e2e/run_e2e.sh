@@ -41,9 +41,7 @@ expect_field BinF 1010
 expect_field HexF A
 
 # Shift+Insert pastes; letters come out upper case and Reg 2 follows HexF2.
-put_clipboard 1f
-click HexF2
-xdotool key Home shift+End shift+Insert
+paste_over HexF2 1f
 eventually_field DecF2 31
 expect_field HexF2 1F
 

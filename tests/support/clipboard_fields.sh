@@ -23,15 +23,35 @@ click() {
 clip_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 clip_is_not() { ! clip_is "$1"; }
 
-# put_clipboard TEXT: puts TEXT on the clipboard, served by an xclip that
-# stays behind until another client takes the clipboard (not with the test's
-# output, which CTest would wait on to the time-out). xclip forks before its
-# request for the clipboard leaves, so that request arrives whenever the
-# child next runs, under load after the program has already copied or
-# pasted: TEXT read back shows it has arrived.
+# put_clipboard TEXT: puts TEXT on the clipboard, served by an xclip of this
+# call's own that stays (in the background) until another client takes the
+# clipboard, and writes in clip_log each request for the text it has served
+# ("... request number N+1" after N). Returns when TEXT has been read back
+# from that xclip once: xclip asks for the clipboard whenever it first runs,
+# under load after the program has already copied or pasted.
 put_clipboard() {
-  printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-  wait_for 10 clip_is "$1" || fail "the clipboard did not take '$1'"
+  clip_log=$(mktemp "${workdir:-${TMPDIR:-/tmp}}/clipboard.XXXXXX")
+  printf '%s' "$1" | xclip -selection clipboard -i -verbose >/dev/null 2>"$clip_log" &
+  local deadline=$((SECONDS + 10))
+  until served 1; do
+    # Another xclip may still serve the same text: a read counts only when
+    # this one writes it down.
+    if clip_is "$1"; then wait_for 2 served 1 && return 0; fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the clipboard did not take '$1'"
+    sleep 0.1
+  done
+}
+served() { grep -q "request number $(($1 + 1))\$" "$clip_log"; }
+
+# paste_over NAME TEXT: replaces the field's whole text with TEXT by
+# Shift+Insert, and returns once the program has read TEXT from the
+# clipboard: the program takes its input in turn, so a clipboard changed
+# before it gets to the paste would be what it pastes.
+paste_over() {
+  put_clipboard "$2"
+  click "$1"
+  xdotool key Home shift+End shift+Insert
+  wait_for 20 served 2 || fail "the program did not read the clipboard to paste into $1"
 }
 
 # read_field NAME: clicks into the field, selects its text with Home and
