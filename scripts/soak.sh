@@ -71,7 +71,7 @@ stop_load() {
   for pid in "${load_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap stop_load EXIT
-trap "exit 130" INT TERM
+trap "exit 130" INT TERM # until the runs begin
 compile_loop() {
   local cxx
   cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
@@ -93,8 +93,25 @@ done
 
 echo "soak: ${#tests[@]} tests x $runs runs in $build_dir, beside $load busy processes ($kind)"
 declare -A passed=()
+declare -A ran=()
 failures=()
 start=$SECONDS
+# report: each test's passes out of the runs it finished (an interrupted soak
+# reports what it has), then the failures' logs.
+report() {
+  local test log
+  echo
+  printf '%-40s %s\n' test passes
+  for test in "${tests[@]}"; do
+    printf '%-40s %d/%d\n' "$test" "${passed[$test]:-0}" "${ran[$test]:-0}"
+  done
+  for log in "${failures[@]}"; do
+    echo
+    echo "==== $log"
+    cat "$log"
+  done
+}
+trap 'stop_load; echo "soak: interrupted"; report; exit 130' INT TERM
 for run in $(seq "$runs"); do
   for test in "${tests[@]}"; do
     log=$out/$(tr -c 'A-Za-z0-9._-' _ <<<"$test")-run$run.log
@@ -109,9 +126,11 @@ for run in $(seq "$runs"); do
     test_pid=
     if [ "$status" -eq 0 ] && grep -q '100% tests passed' "$log"; then
       passed[$test]=$((${passed[$test]:-0} + 1))
+      ran[$test]=$((${ran[$test]:-0} + 1))
       rm -f "$log"
     else
       failures+=("$log")
+      ran[$test]=$((${ran[$test]:-0} + 1))
       echo "soak: run $run of $test FAILED (log: $log)"
       # The next run of the test would overwrite the failure's screenshots.
       find "$build_dir" -name '*-failure.png' -newer "$out/run-start" -not -path "$out/*" |
@@ -121,14 +140,5 @@ for run in $(seq "$runs"); do
   echo "soak: run $run of $runs done after $((SECONDS - start)) s"
 done
 
-echo
-printf '%-40s %s\n' test passes
-for test in "${tests[@]}"; do
-  printf '%-40s %d/%d\n' "$test" "${passed[$test]:-0}" "$runs"
-done
-for log in "${failures[@]}"; do
-  echo
-  echo "==== $log"
-  cat "$log"
-done
+report
 [ ${#failures[@]} -eq 0 ]
