@@ -50,7 +50,7 @@ cd "$work"
 src=$(find . -maxdepth 1 -type d -name "qt6-base-$version*" | head -n1)
 if [ -z "$src" ]; then
   apt-get source --download-only qt6-base
-  dsc=$(ls qt6-base_"$version"*.dsc | head -n1)
+  dsc=$(find . -maxdepth 1 -name "qt6-base_$version*.dsc" | head -n1)
   [ -n "$dsc" ] || { echo "Debian's qt6-base is not version $version" >&2; exit 1; }
   dpkg-source --no-check -x "$dsc" qt6-base-src.tmp >/dev/null
   patch -d qt6-base-src.tmp -p1 <"$patch_file"

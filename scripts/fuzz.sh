@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-build=build-fuzz
+build="build-fuzz"
 cxx=${FUZZ_CXX:-clang++}
 scripts/install-deps.sh fuzz
 command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (scripts/install-deps.sh fuzz installs it)" >&2; exit 1; }
