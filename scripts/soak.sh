@@ -7,7 +7,7 @@
 # but fails under load fails by chance, and its cause is to be found, not
 # retried away.
 #   scripts/soak.sh [--runs N] [--load K] [--kind cpu|compile] [--build-dir DIR]
-#                   [--runner COMMAND] [--out DIR] REGEX
+#                   [--runner COMMAND] [--ctest-args ARGS] [--out DIR] REGEX
 # --runs     how many times each test runs (default 30)
 # --load     how many busy processes run beside the tests (default: one per core)
 # --kind     cpu: a shell loop each; compile: each compiles the core's sources
@@ -15,6 +15,9 @@
 # --build-dir the CTest build folder (default build)
 # --runner   a command that ctest runs inside, e.g. the Wine session:
 #            --runner 'tests/windows/wine-session.sh build-windows'
+# --ctest-args more arguments for each ctest, split at blanks, e.g.
+#            '--fixture-exclude-setup .*' so that a fixture's setup (a
+#            package built for its install test) runs only as a test of its own
 # --out      where the failures' logs are kept (default DIR/soak)
 # The exit status is 1 when any run failed.
 set -euo pipefail
@@ -25,6 +28,7 @@ load=$(nproc)
 kind=cpu
 build_dir=build
 runner=
+ctest_args=
 out=
 usage() {
   sed -n '/^#   scripts/,/^# The exit/p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -37,6 +41,7 @@ while [ $# -gt 1 ]; do
     --kind) kind=$2 ;;
     --build-dir) build_dir=$2 ;;
     --runner) runner=$2 ;;
+    --ctest-args) ctest_args=$2 ;;
     --out) out=$2 ;;
     *) usage ;;
   esac
@@ -51,6 +56,7 @@ case $kind in cpu | compile) ;; *) usage ;; esac
   exit 2
 }
 out=${out:-$build_dir/soak}
+read -ra extra_args <<<"$ctest_args"
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -119,7 +125,7 @@ for run in $(seq "$runs"); do
     # In the background, so that an interrupted soak stops at once (bash
     # runs its traps only between commands, and wait is one).
     # shellcheck disable=SC2086 # the runner is a command with its arguments
-    $runner ctest --test-dir "$build_dir" -R "^${test//./\\.}\$" --output-on-failure >"$log" 2>&1 &
+    $runner ctest --test-dir "$build_dir" -R "^${test//./\\.}\$" "${extra_args[@]}" --output-on-failure >"$log" 2>&1 &
     test_pid=$!
     status=0
     wait "$test_pid" || status=$?
