@@ -132,16 +132,15 @@ for run in $(seq "$runs"); do
     test_pid=
     if [ "$status" -eq 0 ] && grep -q '100% tests passed' "$log"; then
       passed[$test]=$((${passed[$test]:-0} + 1))
-      ran[$test]=$((${ran[$test]:-0} + 1))
       rm -f "$log"
     else
       failures+=("$log")
-      ran[$test]=$((${ran[$test]:-0} + 1))
       echo "soak: run $run of $test FAILED (log: $log)"
       # The next run of the test would overwrite the failure's screenshots.
       find "$build_dir" -name '*-failure.png' -newer "$out/run-start" -not -path "$out/*" |
         while read -r shot; do cp "$shot" "${log%.log}-${shot##*/}"; done
     fi
+    ran[$test]=$((${ran[$test]:-0} + 1))
   done
   echo "soak: run $run of $runs done after $((SECONDS - start)) s"
 done

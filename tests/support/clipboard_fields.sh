@@ -32,16 +32,12 @@ clip_is_not() { ! clip_is "$1"; }
 put_clipboard() {
   clip_log=$(mktemp "${workdir:-${TMPDIR:-/tmp}}/clipboard.XXXXXX")
   printf '%s' "$1" | xclip -selection clipboard -i -verbose >/dev/null 2>"$clip_log" &
-  local deadline=$((SECONDS + 10))
-  until served 1; do
-    # Another xclip may still serve the same text: a read counts only when
-    # this one writes it down.
-    if clip_is "$1"; then wait_for 2 served 1 && return 0; fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "the clipboard did not take '$1'"
-    sleep 0.1
-  done
+  wait_for 10 read_back "$1" || fail "the clipboard did not take '$1'"
 }
 served() { grep -q "request number $(($1 + 1))\$" "$clip_log"; }
+# read_back TEXT: TEXT read from the clipboard, and served by this call's
+# xclip (another may still serve the same text).
+read_back() { clip_is "$1" && wait_for 2 served 1; }
 
 # paste_over NAME TEXT: replaces the field's whole text with TEXT by
 # Shift+Insert, and returns once the program has read TEXT from the
