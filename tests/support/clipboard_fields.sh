@@ -54,7 +54,13 @@ paste_over() {
 # Shift+End (the fields swallow Ctrl+A and Ctrl+C), copies it with
 # Ctrl+Insert and prints the clipboard, which must change from a sentinel of
 # this read's own within clip_seconds (10 unless the caller sets it).
+# Under Wine (copy_seen_by=owner) the copy is seen by the clipboard's owner
+# instead: see read_field_by_owner.
 read_field() {
+  [ "${copy_seen_by:-sentinel}" = sentinel ] || {
+    read_field_by_owner "$1"
+    return
+  }
   local sentinel="-nothing-copied-$BASHPID-$EPOCHREALTIME-"
   put_clipboard "$sentinel"
   click "$1"
@@ -62,6 +68,29 @@ read_field() {
   wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" ||
     fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
   xclip -o -selection clipboard
+}
+
+# read_field_by_owner NAME: read_field for a program under Wine. There the X
+# clipboard mirrors the Windows one through Wine's clipboard thread, which
+# takes a text that an X client puts on the X clipboard into the Windows
+# clipboard whenever it gets to it: a sentinel could replace the program's
+# copy after the fact, or hold the Windows clipboard open as the program
+# copies. So nothing is put on the clipboard here: Wine takes the X clipboard
+# with a new window of its own for each change of the Windows clipboard, and
+# the copy has come when the owner is another than before it.
+read_field_by_owner() {
+  local before
+  before=$(clipboard_owner)
+  click "$1"
+  xdotool key Home shift+End ctrl+Insert
+  wait_for "${clip_seconds:-10}" owner_changed_from "$before" ||
+    fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
+  timeout 20 xclip -o -selection clipboard || fail "the clipboard's owner did not give the text copied from $1"
+}
+clipboard_owner() { python3 "$x_support/clipboard_owner.py"; }
+owner_changed_from() {
+  local now
+  now=$(clipboard_owner) && [ "$now" != 0 ] && [ "$now" != "$1" ]
 }
 
 # expect_field NAME VALUE: the field reads VALUE now.

@@ -34,6 +34,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 wait_for 20 has_focus "$win" || xdotool windowfocus --sync "$win"
 # Wine's programs answer more slowly.
 field_seconds=15
+copy_seen_by=owner
 
 # At start-up the focus is in Reg 1 HEX with its "0" selected: typing replaces it.
 xdotool type --delay 30 1234abcd
