@@ -66,7 +66,7 @@ read_field() {
   click "$1"
   xdotool key Home shift+End ctrl+Insert
   wait_for "${clip_seconds:-10}" clip_is_not "$sentinel" ||
-    fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
+    nothing_copied_from "$1"
   xclip -o -selection clipboard
 }
 
@@ -84,8 +84,11 @@ read_field_by_owner() {
   click "$1"
   xdotool key Home shift+End ctrl+Insert
   wait_for "${clip_seconds:-10}" owner_changed_from "$before" ||
-    fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
+    nothing_copied_from "$1"
   timeout 20 xclip -o -selection clipboard || fail "the clipboard's owner did not give the text copied from $1"
+}
+nothing_copied_from() {
+  fail "nothing copied from $1 (the X focus: $(xdotool getwindowfocus getwindowname 2>&1))"
 }
 clipboard_owner() { python3 "$x_support/clipboard_owner.py"; }
 owner_changed_from() {

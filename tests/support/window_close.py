@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
 """Ends a test's program as a user does: its window closed through the window
-manager's close request (tests/e2e/close_window.py), then its exit code."""
+manager's close request (close_window.py beside this file), then its exit code."""
 import os
 import subprocess
 import sys
 
-CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "close_window.py")
+CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "close_window.py")
 
 
 def close_and_check_exit(process, window, seconds=20):

@@ -69,7 +69,7 @@ wait_for_main() {
 # close_main SECONDS: closes the window win as a window manager's close box
 # does; the program (app_pid) must then end within SECONDS with status 0.
 close_main() {
-  python3 "$x_support/../e2e/close_window.py" "$win"
+  python3 "$x_support/close_window.py" "$win"
   wait_for "$1" program_gone || fail "${program_name:-the program} did not end when its window closed"
   local rc=0
   wait "$app_pid" || rc=$?

@@ -3,8 +3,9 @@
 """Asks an X window to close, as a window manager's close box does: sends it
 WM_PROTOCOLS / WM_DELETE_WINDOW. Usage: close_window.py WINDOW_ID"""
 import ctypes
-import ctypes.util
 import sys
+
+import xlib
 
 
 class ClientMessage(ctypes.Structure):
@@ -26,28 +27,23 @@ class Event(ctypes.Union):
 
 def main() -> int:
     window = int(sys.argv[1], 0)
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11 = xlib.load()
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print("cannot open the display", file=sys.stderr)
+    try:
+        with xlib.open_display(x11) as display:
+            event = Event()
+            event.client.type = 33  # ClientMessage
+            event.client.window = window
+            event.client.message_type = xlib.atom(x11, display, "WM_PROTOCOLS")
+            event.client.format = 32
+            event.client.data[0] = xlib.atom(x11, display, "WM_DELETE_WINDOW")
+            event.client.data[1] = 0  # CurrentTime
+            x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+            x11.XFlush(display)
+    except OSError as error:
+        print(error, file=sys.stderr)
         return 1
-    event = Event()
-    event.client.type = 33  # ClientMessage
-    event.client.window = window
-    event.client.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.client.format = 32
-    event.client.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.client.data[1] = 0  # CurrentTime
-    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
     return 0
 
 
