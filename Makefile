@@ -22,7 +22,7 @@ test: build
 package: build
 	cd $(BUILD_DIR) && umask 022 && cpack -G DEB
 
-# Start-up time and memory beside a bare Qt window (see README, Performance).
+# Start-up time and memory beside a bare Qt window (docs/performance.md).
 bench: build
 	python3 bench/startup --build-dir $(BUILD_DIR)
 
@@ -54,7 +54,7 @@ build: configure
 
 # The program cross-built for 64-bit Windows (mingw-w64) in build-windows/,
 # its tests, the end-to-end test and the installer's test run under Wine (see
-# README, Windows). The Qt for Windows (6.8.2): BITVANE_WINDOWS_QT=DIR, else
+# docs/windows.md). The Qt for Windows (6.8.2): BITVANE_WINDOWS_QT=DIR, else
 # the shared one beside the project, else scripts/build-windows-qt.sh's. Its
 # host tools, compiler and Wine are Debian 13's: on Debian 12 the same target
 # runs in a Debian 13 root (scripts/debian13-windows.sh, as root or through
@@ -90,7 +90,7 @@ windows-build: windows-configure
 
 # The program cross-built for 64-bit ARM (Debian's arm64) in build-arm64/,
 # its core, window and packaging tests run under qemu-user, then its package
-# build-arm64/bitvane_<version>_arm64.deb (see README, arm64). arm64-deps adds
+# build-arm64/bitvane_<version>_arm64.deb (docs/arm64.md). arm64-deps adds
 # the arm64 architecture to the machine's dpkg: only these targets do.
 ARM64_BUILD_DIR ?= build-arm64
 ARM64_CMAKE_FLAGS ?=

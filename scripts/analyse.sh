@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds everything (the window, every test, the benchmarks and the fuzz
-# targets) with clang and -Werror in build-clang, then runs clang-tidy (the
-# checks in .clang-tidy) and clazy, Qt's analyser, over every source of the
-# project in that build's compile_commands.json, on all cores. Prints what
-# they find and fails on any finding.
+# Builds everything (window, tests, benchmarks, fuzz targets) with clang and
+# -Werror in build-clang, then runs clang-tidy and clazy over every source of
+# the project; fails on any finding.
 #   scripts/analyse.sh [build directory, default build-clang]
+# More in docs/testing.md (Analysers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI's arm64 leg after `make arm64`, on a Debian machine as root: the arm64
-# package in build-arm64/ (or the one named) installed with apt into a bare
-# arm64 Debian root of the release it was built for, and the installed
-# program started there under emulation, on an Xvfb server of the host's,
-# where it must map its window and take digits typed into a field. Leaves a
-# screenshot and the logs in build/arm64-root/.
-#   scripts/arm64-leg.sh [<arm64 .deb>]
-# The root is made by mmdebstrap --arch=arm64 (kept as
-# build/arm64-root/base-<release>.tar and made anew on another day) and runs
-# in a private mount and pid namespace as the Debian 13 leg's roots do
-# (scripts/roots.sh). Its arm64 programs, the maintainer scripts included,
-# run through qemu-user-static, which this script registers with the
-# kernel's binfmt_misc (mounting that first if need be) when it is not
-# registered yet: a change to the machine that lasts until the next boot.
-# KEEP=1 keeps the root.
+# CI's arm64 leg, as root after `make arm64`: the arm64 .deb installed with apt
+# into a bare arm64 Debian root of its release and started there, through
+# qemu-user (registered with binfmt_misc until the next boot), on Xvfb.
+#   scripts/arm64-leg.sh [<arm64 .deb>]      (KEEP=1 keeps the root)
+# More in docs/arm64.md (The arm64 leg).
 # shellcheck disable=SC2016 # the scripts run inside the root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."

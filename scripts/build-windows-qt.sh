@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Qt 6.8.2 (Core, Gui, Widgets, Test; the windows, direct2d, offscreen
-# and minimal platform plugins, the modern Windows style, the ICO format) for
-# 64-bit Windows with Debian 13's mingw-w64 GCC 14, from Debian 13's own
-# qt6-base source, for `make windows` where no prebuilt one is at hand. About
-# an hour on two cores. The result goes to .cache/qt-6.8.2-mingw64 (or DEST),
-# where cmake/mingw-w64-x86_64.cmake finds it. On another release than Debian
-# 13 it runs itself in the Windows build's Debian 13 root
-# (scripts/debian13-windows.sh), where .cache is the checkout's own.
+# Builds Qt 6.8.2 for 64-bit Windows with Debian 13's mingw-w64 from Debian
+# 13's own qt6-base source, into .cache/qt-6.8.2-mingw64 (or DEST), for
+# `make windows` where no prebuilt one is at hand. About an hour on two cores.
 # Usage: build-windows-qt.sh [--configure-only] [DEST]
-#   --configure-only: stop once Qt's configure has run (a check of the set-up).
+# More in docs/building.md (The Qt for Windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

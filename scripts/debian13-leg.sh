@@ -1,22 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# CI's Debian 13 leg, on a Debian machine of any release, as root:
-#  1. a minimal Debian 13 root from the package archive (mmdebstrap), kept as
-#     a tarball under build/debian13 and reused while it is from today;
-#  2. a fresh copy of that root with a clone of this checkout's HEAD in it, in
-#     which a new user's `make test` (with CI=true) and `make package` run;
-#  3. a second fresh copy, bare, into which apt installs that package, pulling
-#     in Qt, and where the installed program must map its window under Xvfb.
-# Each root runs in a private mount and pid namespace: its /proc, /sys, /dev,
-# /dev/shm, /tmp and /run vanish with the namespace, together with anything
-# left running inside, and nothing mounted there is ever visible to the host.
-# Any failing step fails the leg. Logs and the package stay in build/debian13.
+# CI's Debian 13 leg, as root on a Debian machine of any release: a new user's
+# `make test` and `make package` of HEAD in a fresh Debian 13 root, then that
+# package installed into a bare one, where it must map its window under Xvfb.
 #   scripts/debian13-leg.sh [--worktree]
-#   scripts/debian13-leg.sh --enter COMMAND
-# --worktree also copies the checkout's uncommitted changes and untracked files.
-# --enter runs COMMAND (by bash, in root's home, ~/bitvane) in the build root that the
-# last run kept: a failed run keeps its roots, and KEEP=1 keeps them anyway.
-# JOBS sets the build's parallelism.
+#   scripts/debian13-leg.sh --enter COMMAND  (in the root the last run kept)
+# More in docs/ci.md (The Debian 13 leg).
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."

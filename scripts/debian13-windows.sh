@@ -1,25 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Windows build where the machine is not Debian 13 (`make windows` on
-# Debian 12 comes here): Qt 6.8.2 for Windows needs Debian 13's Qt 6.8.2 host
-# tools, mingw-w64 GCC 14 and Wine 10, so COMMAND runs in a private Debian 13
-# root, entered and left as the Debian 13 leg's (scripts/roots.sh):
-#  1. the Windows build's root: the base root with the packages of
-#     scripts/install-windows-deps.sh, kept as build/debian13/windows.tar and
-#     reused while it is from today and the list is the same;
-#  2. a fresh copy of it with a clone of the checkout (HEAD, its uncommitted
-#     changes and untracked files) in root's home, ~/bitvane, where COMMAND
-#     runs (by default `make windows`, with CI, JOBS and BITVANE_WINDOWS_QT
-#     passed on); the shared Qt beside the checkout (../shared/windows) is
-#     seen read-only at the same place beside the clone, the checkout's .cache
-#     (scripts/build-windows-qt.sh's Qt) writable at ~/bitvane/.cache, and
-#     BITVANE_WINDOWS_QT read-only at /opt/bitvane-windows-qt;
-#  3. the clone's build-windows/ (without its Wine prefix) is copied back to
-#     the checkout's build-windows/, whether COMMAND passed or failed.
-# The root is removed after a run that passed (KEEP=1 keeps it).
+# Debian 12 comes here): COMMAND, by default `make windows`, runs in a private
+# Debian 13 root on a clone of the checkout, and build-windows/ comes back.
 # Run as root; otherwise it runs itself through sudo.
 #   scripts/debian13-windows.sh [COMMAND [ARG...]]
 #   scripts/debian13-windows.sh --enter COMMAND   (bash COMMAND in the root the last run kept)
+# More in docs/building.md (Windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the libFuzzer targets with clang (address and undefined-behaviour
-# sanitizers on) in build-fuzz and runs each for a bounded time, starting from
-# the seed corpus in tests/fuzz/corpus. Fails on any crash, leak, sanitizer
-# report or disagreement with the reference.
+# Builds the libFuzzer targets with clang and sanitizers in build-fuzz and runs
+# each for a bounded time from the seed corpus; fails on any crash, leak,
+# sanitizer report or disagreement with the reference.
 #   scripts/fuzz.sh [seconds per target, default 60]
+# More in docs/testing.md (Fuzzing) and tests/fuzz/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that the arm64 build (`make arm64`) needs: the
-# aarch64 cross compilers, Qt's development files for arm64, the host's Qt
-# tools, qemu-user to run the tests, and the packaging checks' tools. Only the
-# missing ones are installed, with apt-get as root or via sudo.
-#
-# The arm64 packages come from the arm64 architecture of the machine's own
-# Debian archive: this script adds that architecture to dpkg (a change to the
-# machine's dpkg configuration that `dpkg --remove-architecture arm64` undoes
-# once no arm64 package is left). No other target does.
+# Installs the missing Debian packages that the arm64 build (`make arm64`)
+# needs, with apt-get as root or via sudo, after adding the arm64 architecture
+# to the machine's dpkg (no other target does).
+#   scripts/install-arm64-deps.sh
+# More in docs/building.md (arm64).
 set -euo pipefail
 
 packages=(

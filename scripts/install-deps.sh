@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building, running and testing Bitvane
-# need, and only those that are missing. Runs apt-get as root or via sudo.
-# The names are those of Debian 12 and 13 alike; clang is the release's own.
-# The slower checks that only CI runs name their extra tools as arguments:
+# Installs the missing Debian packages that building, running and testing
+# Bitvane need, with apt-get as root or via sudo; the slower checks that only
+# CI runs name their extra tools as arguments.
 #   scripts/install-deps.sh [fuzz] [analyse] [repro]
+# More in docs/building.md (What each command installs).
 set -euo pipefail
 
 packages=(

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the dependency scripts: install_missing PACKAGE[:ARCH]... installs,
-# with apt-get as root or via sudo, those of the Debian packages that are not
-# installed yet, and does nothing when all are. Set-ups started at once wait
-# for each other (BITVANE_APT_LOCK, by default /run/lock/bitvane-apt.lock).
+# with apt-get as root or via sudo, those not installed yet; set-ups started at
+# once wait for each other (BITVANE_APT_LOCK, by default /run/lock/bitvane-apt.lock).
+# More in docs/building.md (The set-up).
 
 # package_installed NAME[:ARCH]: NAME installed for ARCH, by default the
 # machine's own architecture (or for all, as an architecture-independent

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that the Windows build (`make windows`) needs:
-# the mingw-w64 cross compilers, Wine to run the tests, NSIS for the
-# installer, and the host's Qt tools and X test tools. Only the missing ones
-# are installed, with apt-get as root or via sudo. The host's Qt tools must be
-# the Qt for Windows' version, 6.8.2: Debian 13's (on Debian 12 the build runs
-# in a Debian 13 root, scripts/debian13-windows.sh).
+# Installs the missing Debian packages that the Windows build (`make windows`)
+# needs, with apt-get as root or via sudo: Debian 13's, as the host's Qt tools
+# must be 6.8.2 (on Debian 12 the build runs in a Debian 13 root).
 #   install-windows-deps.sh [--list]   (--list: print the packages, one a line)
+# More in docs/building.md (Windows).
 set -euo pipefail
 
 packages=(

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of the current commit twice, with `make package`,
-# in two fresh clones that differ in everything a rebuild may differ in: the
-# path (and its length), the time of the build, the time zone, the umask and
-# the locale. The two .debs must be byte-identical; when they are not,
-# diffoscope shows where they differ. Uncommitted changes are not built.
-#   scripts/repro-check.sh [work directory, default a new one under /tmp]
-# KEEP=1 keeps the clones and the packages.
+# Builds the Debian package of the current commit twice, in two fresh clones
+# that differ in path, time, time zone, umask and locale; the two .debs must be
+# byte-identical, and diffoscope shows where they are not.
+#   scripts/repro-check.sh [work directory, default a new one under /tmp]  (KEEP=1 keeps them)
+# More in docs/building.md (Reproducible).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

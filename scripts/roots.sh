@@ -1,17 +1,11 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that work in private Debian roots on a Debian machine
-# of any release, as root (scripts/debian13-leg.sh, scripts/debian13-windows.sh,
-# scripts/arm64-leg.sh): a minimal root from the package archive (mmdebstrap),
-# kept as a tarball and reused while it is from today; fresh copies of it; a
-# clone of the checkout in one; commands run inside, each in a private mount
-# and pid namespace whose /proc, /sys, /dev, /dev/shm, /tmp and /run vanish
-# with it, together with anything left running there.
-# Before sourcing, set root_tag (the name in messages) and root_dir (where the
-# tarballs, apt-archives/ and logs/ live); root_suite (the release, by default
-# Debian 13, trixie) and root_base (the base root's tarball, by default
-# root_dir/base.tar) may be set too. The caller's working directory is the
-# checkout.
+# Sourced by the scripts that work in private Debian roots, as root: a minimal
+# root (mmdebstrap) kept as a tarball, fresh copies of it, a clone of the
+# checkout, and commands run inside, each in a private mount and pid namespace.
+# Before sourcing, set root_tag and root_dir; root_suite and root_base may be
+# set too. The caller's working directory is the checkout.
+# More in docs/ci.md (The private roots).
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 
 : "${root_tag:?}" "${root_dir:?}"

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the whole test suite with gcc's AddressSanitizer (LeakSanitizer
-# included) and UndefinedBehaviorSanitizer in build-asan and runs it; any
-# report fails the run. The window tests run on Qt's offscreen platform, the
-# end-to-end test on its own Xvfb. The .deb build stays out: it packs files
-# and runs none of our code.
+# Builds the whole test suite with gcc's ASan (LSan included) and UBSan in
+# build-asan and runs it; any report fails the run.
 #   scripts/sanitize.sh [extra ctest arguments]
+# More in docs/testing.md (Sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

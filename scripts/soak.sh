@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the CTest tests that a regular expression selects N times each, in
-# turns (every test once, then every test again, ...), with K busy processes
-# beside them, and prints each test's passes out of N and the log of every
-# failure, with the failure screenshots it left. A test that passes alone
-# but fails under load fails by chance, and its cause is to be found, not
-# retried away.
+# turns, with K busy processes beside them, and prints each test's passes out
+# of N and the log of every failure. More in docs/testing.md (Soak).
 #   scripts/soak.sh [--runs N] [--load K] [--kind cpu|compile] [--build-dir DIR]
 #                   [--runner COMMAND] [--ctest-args ARGS] [--out DIR] REGEX
 # --runs     how many times each test runs (default 30)

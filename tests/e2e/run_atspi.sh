@@ -6,6 +6,7 @@
 # bridge on, then runs atspi_check.py, which reads the controls through
 # AT-SPI and presses real keys with xdotool. Everything it starts carries a
 # marker in its environment and is stopped at the end, children included.
+# More in docs/accessibility.md (The tests).
 # Usage: run_atspi.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -4,6 +4,7 @@
 # into HexF, pastes with Shift+Insert, clicks ADD, reads fields back through
 # the clipboard as a user would, answers the overflow dialog, closes the
 # window and checks the exit code. Leaves screenshots in the output folder.
+# More in docs/testing.md (The layers).
 # Usage: run_e2e.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

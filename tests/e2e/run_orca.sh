@@ -5,6 +5,7 @@
 # bus, then orca_check.py, which starts Orca and the program, presses real
 # keys and reads what Orca speaks. Everything it starts is stopped by its pid
 # at the end, children included.
+# More in docs/accessibility.md (The tests).
 # Usage: run_orca.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,6 +5,7 @@
 # HEX and Reg 2 HEX with real X input, presses Alt+X (XOR), reads the fields
 # back through the clipboard (which Wine hands to X11), closes the window and
 # checks the exit code. Leaves a screenshot in the output folder.
+# More in docs/windows.md (Tested under Wine).
 # Usage: run_e2e_wine.sh BUILD_DIR PATH/TO/bitvane.exe OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,6 +5,7 @@
 # the installed program with nothing but the install folder to find its DLLs
 # in and checks that it shows its window, then uninstalls silently and checks
 # that nothing is left behind.
+# More in docs/windows.md (Tested under Wine).
 # Usage: run_installer.sh BUILD_DIR INSTALLER.exe
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,10 +5,7 @@
 # the looks' own prefix (BUILD_DIR/wine-looks), then runs LooksTest there with
 # Qt's windows platform plugin. The window's picture is kept as
 # OUTPUT_DIR/NAME.png.
-# The looks have a prefix of their own so that their registry values never
-# reach the other tests, which share the build's prefix; its rows take turns
-# (CTest's RESOURCE_LOCK), each with a server and desktop of its own, started
-# around setting the values, which programs read when they start.
+# More in docs/windows.md (The looks).
 # Usage: run_looks.sh BUILD_DIR LooksTest.exe OUTPUT_DIR NAME VERSION THEME DPI STYLE FACE
 #   VERSION  Wine's Windows version: win10, win11
 #   THEME    the apps' theme: light, dark

@@ -5,6 +5,7 @@
 # under one folder and no uninstaller, starts the program with nothing but that
 # folder to find its DLLs and plugins in, checks that it shows its window and
 # ends with status 0 when the window closes.
+# More in docs/windows.md (Tested under Wine).
 # Usage: run_portable.sh BUILD_DIR PORTABLE.zip
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

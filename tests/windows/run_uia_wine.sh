@@ -6,6 +6,7 @@
 # operation keys and checks the notifications raised and the focus after each.
 # Its logs (the program's, with Wine's record of the notifications, and the
 # client's) stay in the output folder.
+# More in docs/accessibility.md (The tests).
 # Usage: run_uia_wine.sh BUILD_DIR PATH/TO/bitvane.exe PATH/TO/bitvane_uia_client.exe OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
