@@ -4,7 +4,7 @@
 # it maps its own xdg_toplevel with the window's title, application id and
 # fixed size, draws the window (screenshot kept in the output folder), keeps
 # running, and ends by itself, without a crash, when the compositor goes away.
-# More in docs/testing.md (Other desktops).
+# More in docs/testing.md (The layers).
 # Usage: run_wayland.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

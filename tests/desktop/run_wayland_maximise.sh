@@ -6,7 +6,7 @@
 # back and fixes its size again, so the window ends where it was, at its fixed
 # size, and the program keeps running. Weston runs nested in its own Xvfb
 # server, so that xdotool's pointer reaches it as a real seat.
-# More in docs/testing.md (Other desktops).
+# More in docs/testing.md (The layers).
 # Usage: run_wayland_maximise.sh PATH/TO/bitvane OUTPUT_DIR QT_VERSION
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
