@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "WindowLook.h"
+
 namespace {
 
 struct Box {
@@ -47,17 +49,11 @@ void AddFrame(QWidget& window, Box box, QFrame::Shape shape) {
 }  // namespace
 
 void BuildBaselineWindow(QWidget& window) {
-  window.setWindowTitle(QStringLiteral("Bitvane v0.1"));
+  window.setWindowTitle(window_look::Caption());
   window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans Narrow"),
-                    QStringLiteral("Noto Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  window.setFont(font);
-  window.setFixedSize(742, 149);
+  window.setFont(window_look::Font());
+  window.setFixedSize(window_look::kClientWidth, window_look::kClientHeight);
 
   AddLabel(window, "Reg 1 =", {19, 27, 44, 13});
   AddLabel(window, "Reg 2 =", {19, 54, 44, 13});
