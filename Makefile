@@ -9,6 +9,15 @@ endif
 .PHONY: run test package bench startup-gate analyse repro-check debian13-leg deps configure build format \
 	windows windows-deps windows-configure windows-build arm64 arm64-deps arm64-configure arm64-build arm64-leg
 
+# The sets of Debian packages that a target installs first
+# (scripts/install-deps.sh), and whether its build has the tests: running the
+# program needs only the run set, and builds no tests unless $(BUILD_DIR)
+# already has them. A target's settings reach the targets it depends on.
+DEPS_SETS ?= run test
+BUILD_TESTING ?= ON
+run: DEPS_SETS = run
+run: BUILD_TESTING = $(if $(shell grep -sx 'BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt),ON,OFF)
+
 run: build
 	./$(BUILD_DIR)/bitvane
 
@@ -44,10 +53,10 @@ debian13-leg:
 	scripts/debian13-leg.sh
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS_SETS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(BUILD_TESTING) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)

@@ -16,12 +16,15 @@ set(CMAKE_CXX_COMPILER ${BITVANE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${BITVANE_MINGW_TRIPLET}-windres)
 
 get_filename_component(bitvane_source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+# The Qt for Windows' version, which scripts/build-windows-qt.sh builds too.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/windows-qt.version bitvane_windows_qt_version LIMIT_COUNT 1)
+set(bitvane_windows_qt_dir_name qt-${bitvane_windows_qt_version}-mingw64)
 if(NOT BITVANE_WINDOWS_QT AND DEFINED ENV{BITVANE_WINDOWS_QT})
   set(BITVANE_WINDOWS_QT $ENV{BITVANE_WINDOWS_QT})
 endif()
 if(NOT BITVANE_WINDOWS_QT)
-  foreach(candidate ${bitvane_source_dir}/../shared/windows/qt-6.8.2-mingw64
-                    ${bitvane_source_dir}/.cache/qt-6.8.2-mingw64)
+  foreach(candidate ${bitvane_source_dir}/../shared/windows/${bitvane_windows_qt_dir_name}
+                    ${bitvane_source_dir}/.cache/${bitvane_windows_qt_dir_name})
     if(EXISTS ${candidate}/lib/cmake/Qt6/Qt6Config.cmake)
       get_filename_component(BITVANE_WINDOWS_QT ${candidate} ABSOLUTE)
       break()
@@ -31,8 +34,8 @@ endif()
 if(NOT EXISTS "${BITVANE_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
   message(FATAL_ERROR
     "No Qt for Windows found (BITVANE_WINDOWS_QT='${BITVANE_WINDOWS_QT}'). Name one with "
-    "BITVANE_WINDOWS_QT=DIR, or build Qt 6.8.2 for mingw-w64 from Debian 13's source into "
-    ".cache/qt-6.8.2-mingw64 with scripts/build-windows-qt.sh (about an hour on two cores).")
+    "BITVANE_WINDOWS_QT=DIR, or build Qt ${bitvane_windows_qt_version} for mingw-w64 from Debian 13's source "
+    "into .cache/${bitvane_windows_qt_dir_name} with scripts/build-windows-qt.sh (about an hour on two cores).")
 endif()
 set(BITVANE_WINDOWS_QT ${BITVANE_WINDOWS_QT} CACHE PATH "Qt built for x86_64-w64-mingw32")
 # try_compile projects read this file again: hand them the same Qt.

@@ -8,6 +8,10 @@
 
 namespace bitvane {
 
+// The character code a field's key filter sees for the Backspace key, as in
+// ASCII: the one control character that every filter keeps.
+inline constexpr char kBackspace = 8;
+
 // Who changed a field's text: the user (typing, deleting, pasting, cutting,
 // undoing, ...) or the panel through EditField::Write.
 enum class EditOrigin { User, Panel };

@@ -36,7 +36,6 @@ EditVerdict JudgeEdit(const FieldSpec& spec, std::string_view candidate) {
   // An emptied field is what Delete leaves: the register goes back to 0.
   if (candidate.empty()) return {EditVerdict::Kind::Keep, std::string()};
   const bool typeable = std::all_of(candidate.begin(), candidate.end(), [&spec](char c) {
-    constexpr char kBackspace = 8;
     return c != kBackspace && KeptByFilter(spec.base, c);
   });
   try {

@@ -7,8 +7,6 @@
 namespace bitvane {
 namespace {
 
-constexpr char kBackspace = 8;
-
 char ToUpperAscii(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace

@@ -20,7 +20,6 @@ RegisterValue Shifted(RegisterValue v, ShiftOp op) noexcept {
 }  // namespace
 
 bool KeptByFilter(Base filter, char c) noexcept {
-  constexpr char kBackspace = 8;
   if (c == kBackspace) return true;
   switch (filter) {
     case Base::Bin: return c == '0' || c == '1';

@@ -11,7 +11,7 @@ root=$PWD
 build=${1:-build-clang}
 cxx=${ANALYSE_CXX:-clang++}
 jobs=$(nproc)
-scripts/install-deps.sh analyse
+scripts/install-deps.sh run test analyse
 for tool in "$cxx" clang-tidy clazy-standalone python3; do
   command -v "$tool" >/dev/null || { echo "analyse.sh: $tool not found (scripts/install-deps.sh analyse installs it)" >&2; exit 1; }
 done

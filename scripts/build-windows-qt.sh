@@ -18,9 +18,10 @@ if [ "${1:-}" = --configure-only ]; then
   configure_only=1
   shift
 fi
-dest=$(realpath -m "${1:-$root/.cache/qt-6.8.2-mingw64}")
+# The version that cmake/mingw-w64-x86_64.cmake looks for.
+version=$(cat cmake/windows-qt.version)
+dest=$(realpath -m "${1:-$root/.cache/qt-$version-mingw64}")
 work=$root/.cache/qt-build
-version=6.8.2
 patch_file=$root/packaging/windows/qt6-base-$version-windows-plugin.patch
 jobs=${JOBS:-$(nproc)}
 

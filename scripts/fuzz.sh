@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build="build-fuzz"
 cxx=${FUZZ_CXX:-clang++}
-scripts/install-deps.sh fuzz
+scripts/install-deps.sh run test fuzz
 command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (scripts/install-deps.sh fuzz installs it)" >&2; exit 1; }
 
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"

@@ -7,16 +7,19 @@
 # More in docs/building.md (arm64).
 set -euo pipefail
 
+# The host side of the cross build is the native build's own set: moc, uic
+# and rcc, the icon tool's Qt and compiler, the icon's renderer.
+mapfile -t native < <("$(dirname "$0")/install-deps.sh" --list run)
 packages=(
   # the build: the cross compilers and Qt built for arm64 (with the X and
   # OpenGL development files that Qt's CMake packages look for)
-  cmake make crossbuild-essential-arm64
+  crossbuild-essential-arm64
   qt6-base-dev:arm64 libxkbcommon-dev:arm64 libgl-dev:arm64
-  # the host side of the cross build: moc, uic and rcc, the icon tool's Qt and
-  # compiler, and GoogleTest's sources, built for arm64 with the tests
-  g++ qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin googletest
-  # the tests under emulation, and the window font
-  qemu-user-static fonts-dejavu-core fonts-dejavu-extra
+  "${native[@]}"
+  # GoogleTest's sources, built for arm64 with the tests
+  googletest
+  # the tests under emulation
+  qemu-user-static fonts-dejavu-core
   # the package and its checks
   dpkg-dev file desktop-file-utils appstream devscripts lintian xvfb xdotool x11-utils
 )

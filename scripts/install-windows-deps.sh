@@ -7,12 +7,15 @@
 # More in docs/building.md (Windows).
 set -euo pipefail
 
+# The host side of the cross build is the native build's own set: moc, uic,
+# rcc, the icon tool's Qt, the icon's renderer.
+mapfile -t native < <("$(dirname "$0")/install-deps.sh" --list run)
 packages=(
   # the build: the cross compilers with posix threads (std::thread, Qt's mingw build)
-  cmake make g++ gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  # the host side of the cross build: moc, uic, rcc, the icon tool's Qt, and
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  "${native[@]}"
   # GoogleTest's sources, built for Windows with the tests
-  qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin googletest
+  googletest
   # the tests under Wine; fonts-wine has Wine's own Tahoma, and the X
   # extensions let Wine's X11 driver draw smooth fonts and take the clipboard
   wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1

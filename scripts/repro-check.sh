@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh repro
+scripts/install-deps.sh run test repro
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
@@ -21,7 +21,7 @@ mkdir -p "$work"
 
 # The tests and benchmarks stay out: the package holds neither, and the rest
 # of the build is the one `make package` always makes.
-flags="-DBITVANE_BUILD_TESTS=OFF -DBITVANE_BUILD_BENCH=OFF"
+flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF"
 
 # build NAME CLONE-DIRECTORY UMASK TZ LOCALE
 build() {

@@ -7,5 +7,6 @@
 // both dialogs.
 inline QString ApplicationTitle() { return QStringLiteral("Bitvane"); }
 
-// The application id, shared with the desktop entry and the icon's file name.
-inline QString ApplicationId() { return QStringLiteral("net.bitvane.Bitvane"); }
+// The application id, shared with the desktop entry and the icon's file name
+// (BITVANE_APP_ID in CMakeLists.txt).
+inline QString ApplicationId() { return QStringLiteral(BITVANE_APP_ID); }

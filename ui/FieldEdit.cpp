@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kBackspace = 8;
+using bitvane::kBackspace;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 // What a character outside ASCII becomes: no key filter keeps it.

@@ -21,19 +21,6 @@
 
 namespace {
 
-// The window's font: Tahoma at 11 pixels. Where Tahoma is missing, a
-// condensed sans-serif with Cyrillic stands in: its digits are narrow enough
-// for 32 binary digits to fit the BIN fields, as Tahoma's are.
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans Narrow"),
-                    QStringLiteral("Noto Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
 QFont Bold(QFont font) {
   font.setBold(true);
   return font;
@@ -122,9 +109,9 @@ TForm1::TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidg
   // own set-up already asks for its interface, and the first one made is kept.
   FieldAccessible::Install();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Bitvane v0.1"));
+  setWindowTitle(window_look::Caption());
   setFixedSize(kClientWidth, kClientHeight);
-  setFont(WindowFont());
+  setFont(window_look::Font());
   // The window's face is the button colour of whatever palette is in force,
   // so that it follows a dark theme and a theme change after start.
   setBackgroundRole(QPalette::Button);

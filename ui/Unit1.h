@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "NumberText.h"
 #include "RegisterPanel.h"
+#include "WindowLook.h"
 
 class FieldEdit;
 class QCheckBox;
@@ -30,8 +31,8 @@ class TForm1 final : public QWidget {
  public:
   TForm1(bitvane::MessageSink& messages, bitvane::ErrorSink& errors, QWidget* parent = nullptr);
 
-  static constexpr int kClientWidth = 742;
-  static constexpr int kClientHeight = 149;
+  static constexpr int kClientWidth = window_look::kClientWidth;
+  static constexpr int kClientHeight = window_look::kClientHeight;
 
   // The four converters, kept as the window's methods.
   static bitvane::RegisterValue Bin2Dec(std::string_view bin) { return bitvane::Bin2Dec(bin); }

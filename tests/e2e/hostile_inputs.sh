@@ -1,18 +1,19 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash disable=SC2154 # out and app_pid are run_e2e.sh's
+# shellcheck shell=bash disable=SC2154 # out, app_pid, here and py are run_e2e.sh's
 # Sourced by run_e2e.sh with the window up: pastes what a user can really put
 # into the fields (junk, signs, prefixes, blanks, a tab, texts over the
 # maximum length) and checks that each gets the right value or the error
 # dialog with the right message, and that the program then goes on converting.
 # Uses run_e2e.sh's helpers (click, read_field, expect_field, ...).
 
-# expect_error MESSAGE: the error dialog (captioned "Bitvane") is up; Return
-# closes it. X offers no way to read a message box's text, so MESSAGE only
-# names the case; the window tests check the texts, and the first error
-# dialog is kept as a screenshot to look at.
+# expect_error MESSAGE: the error dialog (captioned "Bitvane") is up and
+# shows MESSAGE, read through AT-SPI as a screen reader reads it; Return
+# closes it. The first error dialog is kept as a screenshot to look at.
 expect_error() {
   wait_for 20 dialog_shown || fail "no error dialog for: $1"
-  local dialog
+  local dialog shown
+  shown=$(timeout 60 "$py" "$here/atspi_message.py" "$app_pid") || fail "the error dialog's text unread for: $1"
+  [ "$shown" = "$1" ] || fail "the error dialog says: $shown; expected: $1"
   dialog=$(find_dialog)
   wait_for 10 has_focus "$dialog" || xdotool windowfocus --sync "$dialog"
   [ -e "$out/e2e-error.png" ] || import -window root "$out/e2e-error.png"

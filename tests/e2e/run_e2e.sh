@@ -2,23 +2,29 @@
 # SPDX-License-Identifier: MIT
 # Drives the real program on its own Xvfb server with real X input: types
 # into HexF, pastes with Shift+Insert, clicks ADD, reads fields back through
-# the clipboard as a user would, answers the overflow dialog, closes the
-# window and checks the exit code. Leaves screenshots in the output folder.
-# More in docs/testing.md (The layers).
+# the clipboard as a user would, answers the overflow dialog, reads the
+# error dialogs' messages through AT-SPI (a private session and accessibility
+# bus), closes the window and checks the exit code. Leaves screenshots in the
+# output folder. More in docs/testing.md (The layers).
 # Usage: run_e2e.sh PATH/TO/bitvane OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/clipboard_fields.sh"
+source "$here/../support/accessibility.sh"
 program_and_output "run_e2e.sh PATH/TO/bitvane OUTPUT_DIR" "$@"
-require_tools Xvfb xdotool xclip xprop import python3
+require_tools Xvfb xdotool xclip xprop import python3 dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher
+py=$(system_python_with_pyatspi) || skip_without python3-pyatspi
 
 screenshots e2e
 make_workdir
-at_failure print_logs "$workdir" app
+at_failure print_logs "$workdir" app launcher bus
 start_x_session "$workdir"
 export XDG_RUNTIME_DIR=$workdir
+unset AT_SPI_BUS_ADDRESS
+start_accessibility_buses "$workdir" ||
+  fail "the session or accessibility bus did not start: $(cat "$workdir/bus.log" "$workdir/launcher.log")"
 
-start_program "$app" >"$workdir/app.log" 2>&1
+start_program env "$marker" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$app" >"$workdir/app.log" 2>&1
 wait_for_main 30
 
 # The title bar reads exactly the window's caption.

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "EditField.h"
 #include "ReferenceNumberText.h"
 
 namespace bitvane::testing {
 namespace {
-
-constexpr char kBackspace = 8;
 
 bool Kept(Base base, char c) {
   const std::string_view allowed = base == Base::Bin   ? "01"

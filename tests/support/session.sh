@@ -12,10 +12,11 @@ bitvane_session_sh=1
 # skip_without DESCRIPTION: the test cannot run here. Outside CI it is skipped
 # (exit status 77, which CTest reports as skipped); in CI, where the
 # dependency script has installed everything, a missing tool is a failure.
-# deps_script names that script when it is not scripts/install-deps.sh.
+# deps_script names the command that installs it when it is not
+# scripts/install-deps.sh test.
 skip_without() {
   if [ -n "${CI:-}" ]; then
-    echo "FAIL: $1 is not installed (${deps_script:-scripts/install-deps.sh} installs it)" >&2
+    echo "FAIL: $1 is not installed (${deps_script:-scripts/install-deps.sh test} installs it)" >&2
     exit 1
   fi
   echo "SKIP: $1 is not installed"
