@@ -2,21 +2,12 @@
 # Run by cpack for the Windows packages, before it packs (CPACK_PRE_BUILD_SCRIPTS)
 # and after (CPACK_POST_BUILD_SCRIPTS): the same package from every build of a
 # commit, whatever the time, time zone, umask and path of the build.
-#  - before: every staged file and folder gets the time SOURCE_DATE_EPOCH (by
-#    default the last commit's, as the .deb's), every folder the mode
+#  - before: every staged file and folder gets the time SOURCE_DATE_EPOCH
+#    (source-date-epoch.cmake sets it), every folder the mode
 #    rwxr-xr-x; NSIS keeps each file's time, and CPack's .zip does too;
 #  - after: the .zip's entries in order of name (CPack writes them in the
 #    order the file system lists them) with their times made SOURCE_DATE_EPOCH,
 #    in UTC (a zip entry's time is local time), by Debian's strip-nondeterminism.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git -C "${CPACK_BITVANE_SOURCE_DIR}" log -1 --format=%ct
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-  if(NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "No SOURCE_DATE_EPOCH and no commit to take the packages' time from")
-  endif()
-  set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-endif()
-
 if(NOT CPACK_PACKAGE_FILES)
   execute_process(
     COMMAND find "${CPACK_TEMPORARY_DIRECTORY}" -type d -exec chmod 0755 {} +
