@@ -104,8 +104,11 @@ def main():
         copies[f"{source}-copyright.txt"] = pathlib.Path("/usr/share/doc") / package / "copyright"
         key = "GCC" if source == "gcc-mingw-w64" else "MINGW"
         versions[f"BITVANE_{key}_SOURCE_VERSION"] = source_version
-        versions["BITVANE_GCC_VERSION"] = versions.get("BITVANE_GCC_VERSION") or (
-            version.split("-")[0] if key == "GCC" else "")
+        if key == "GCC":
+            # gcc-mingw-w64's binary versions are GCC's Debian version, +, its own.
+            gcc = version.split("+")[0]
+            versions.update(BITVANE_GCC_VERSION=gcc.split("-")[0], BITVANE_GCC_DEBIAN_VERSION=gcc,
+                            BITVANE_GCC_MAJOR=gcc.split(".")[0])
         if source not in RUNTIME:
             raise SystemExit(f"licenses.py: {name} comes from {source}, whose licence is not known here")
         license_, texts = RUNTIME[source]
