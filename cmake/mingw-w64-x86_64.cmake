@@ -52,3 +52,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # (Debian 13's qt6-base-dev-tools for Qt 6.8.2).
 set(QT_HOST_PATH /usr CACHE PATH "The host's Qt, for its tools")
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The host Qt's CMake packages")
+
+# No link time in the PE header of a program or DLL (ld writes the time of the
+# link by default), so that two builds of one commit give the same bytes; the
+# header's checksum follows from the rest.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)

@@ -92,4 +92,6 @@ rm -rf "$dest"/lib/pkgconfig "$dest"/lib/cmake/Qt6BuildInternals "$dest"/lib/cma
 find "$dest" \( -name '*.prl' -o -name 'qmake*' -o -name 'qtpaths*' -o -name 'host-*' -o -name 'target_qt.conf' \
   -o -name 'qt_ext_*.pri' \) -prune -exec rm -rf {} +
 rm -f "$dest"/bin/qt-cmake* "$dest"/bin/qt-configure-module* "$dest"/libexec/qt-cmake-* 2>/dev/null || true
+# The Debian source version it was built from, for the packages' NOTICE.txt and SBOM.
+dpkg-parsechangelog -l "$src/debian/changelog" -SVersion >"$dest/qt-source-version"
 echo "Qt $version for Windows in $dest: make windows finds it there, or pass BITVANE_WINDOWS_QT=$dest"

@@ -20,8 +20,9 @@ packages=(
   # extensions let Wine's X11 driver draw smooth fonts and take the clipboard
   wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1
   xvfb xdotool xclip x11-utils imagemagick python3
-  # the installer
-  nsis
+  # the installer; the .zip's entries put in order with fixed times; the
+  # SBOM's tool reading the installer (scripts/sbom.py)
+  nsis strip-nondeterminism 7zip
 )
 
 if [ "${1:-}" = --list ]; then

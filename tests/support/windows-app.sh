@@ -39,6 +39,15 @@ check_app_files() {
   done
 }
 
+# check_sbom PACKAGE DIR: makes PACKAGE's SBOM (beside it, PACKAGE.spdx.json)
+# and checks PACKAGE and DIR, its files unpacked or installed, against it.
+check_sbom() {
+  local sbom_tool=$windows_support/../../scripts/sbom.py
+  python3 "$sbom_tool" "$1" "$1.spdx.json" || fail "no SBOM made of $(basename "$1")"
+  python3 "$sbom_tool" --check "$1" "$1.spdx.json" --installed "$2" ||
+    fail "$(basename "$1") or $(basename "$2") does not match its SBOM"
+}
+
 # run_app_from DIR: starts DIR/bitvane.exe with nothing but DIR to find its
 # DLLs and plugins in (none of the build's paths), waits for its window,
 # closes it and checks that the program ends with status 0.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The NSIS installer under Wine: installs silently (/S) into the build's
-# prefix, checks the files, the Start-menu entry and the uninstall key, starts
+# prefix, checks the files, the Start-menu entry and the uninstall key, checks
+# the install folder against the installer's SBOM (every DLL in it, the
+# licence texts in licenses/), starts
 # the installed program with nothing but the install folder to find its DLLs
 # in and checks that it shows its window, then uninstalls silently and checks
 # that nothing is left behind.
@@ -38,6 +40,7 @@ entry=$(shortcut)
 [ -n "$entry" ] || fail "no Start-menu entry"
 echo "Start-menu entry: ${entry#"$drive_c"/}"
 key_exists "$uninstall_key" || fail "no uninstall key $uninstall_key"
+check_sbom "$installer" "$install_dir"
 
 echo "Starting the installed program"
 run_app_from "$install_dir"
