@@ -96,6 +96,7 @@ tidy_profile=
 [ -z "${ANALYSE_TIDY_PROFILE:-}" ] || tidy_profile=$(mkdir -p "$ANALYSE_TIDY_PROFILE" && realpath "$ANALYSE_TIDY_PROFILE")
 
 # Each source's two keys, "TIDY_KEY CLAZY_KEY SOURCE" a line, in $out/keys.
+start=$(date +%s)
 {
   clang-tidy --version | grep -i version
   clazy-standalone --version
@@ -158,6 +159,7 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
     for source, (tidy, clazy) in zip(sources, pool.map(keys, sources)):
         print(tidy, clazy, source)
 EOF
+echo "analyse.sh: the keys of ${#sources[@]} sources in $(seconds "$start") s"
 export build headers out root cache tidy_profile clazy_checks clazy_product_checks
 
 # A clean verdict in the cache: the entry names its own key (a broken or
