@@ -13,7 +13,8 @@
 # source's preprocessed text (comments, macro definitions and include lines
 # kept: NOLINT comments and macro checks read them) under each of its compile
 # commands, those commands, the tool's version and options, every
-# .clang-tidy of the tree and this script. Paths inside the checkout are
+# .clang-tidy of the tree and this script (scripts/analyse-keys.py makes the
+# keys). Paths inside the checkout are
 # written relative to it, so clones elsewhere share the entries.
 #   scripts/analyse.sh [build directory, default build-clang]
 # ANALYSE_TIDY_PROFILE=DIR stores clang-tidy's time per check and source in
@@ -102,63 +103,10 @@ start=$(date +%s)
   clazy-standalone --version
   cat .clang-tidy
   find core ui bench tests -name .clang-tidy | sort | xargs -r cat
-  cat scripts/analyse.sh
+  cat scripts/analyse.sh scripts/analyse-keys.py
 } >"$out/tools"
-python3 - "$build" "$root" "$out/tools" "$jobs" "$clazy_checks" "$clazy_product_checks" "$header_files" \
-  "$out/compile_commands.json" "${sources[@]}" >"$out/keys" <<'EOF'
-import concurrent.futures, hashlib, json, os, shlex, subprocess, sys
-
-build, root, tools, jobs, clazy_checks, clazy_product_checks, header_files, database = sys.argv[1:9]
-sources = sys.argv[9:]
-root = os.path.realpath(root)
-build = os.path.realpath(build)
-# The build folder first: it is usually inside the checkout.
-names = [(build.encode(), b"@BUILD@"), (root.encode(), b"@ROOT@")]
-
-def relative(data):
-    for path, name in names:
-        data = data.replace(path, name)
-    return data
-
-commands = {}
-for entry in json.load(open(database)):
-    file = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    args = entry.get("arguments") or shlex.split(entry["command"])
-    commands.setdefault(file, []).append((entry["directory"], args))
-
-# The compile command made to print the preprocessed text: no object, no
-# dependency file.
-def preprocess(directory, args):
-    out, skip = [], False
-    for arg in args:
-        if skip:
-            skip = False
-        elif arg in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
-        elif arg in ("-c", "-MD", "-MMD"):
-            pass
-        else:
-            out.append(arg)
-    text = subprocess.run(out + ["-E", "-C", "-dD", "-dI", "-o", "-"], cwd=directory,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True).stdout
-    return relative("\0".join(out).encode()) + b"\n" + relative(text)
-
-def keys(source):
-    text = hashlib.sha256()
-    for directory, args in sorted(commands[source], key=lambda c: c[1]):
-        text.update(preprocess(directory, args))
-    text.update(relative(source.encode()))
-    base = text.hexdigest()
-    tool = open(tools, "rb").read()
-    checks = clazy_checks if source.startswith(os.path.join(root, "tests") + os.sep) else clazy_product_checks
-    def key(*words):
-        return hashlib.sha256(tool + b"\0" + relative("\0".join(words).encode()) + b"\0" + base.encode()).hexdigest()
-    return key("clang-tidy", header_files), key("clazy", checks, header_files)
-
-with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
-    for source, (tidy, clazy) in zip(sources, pool.map(keys, sources)):
-        print(tidy, clazy, source)
-EOF
+scripts/analyse-keys.py "$build" "$root" "$out/tools" "$jobs" "$clazy_checks" "$clazy_product_checks" \
+  "$header_files" "$out/compile_commands.json" "${sources[@]}" >"$out/keys"
 echo "analyse.sh: the keys of ${#sources[@]} sources in $(seconds "$start") s"
 export build headers out root cache tidy_profile clazy_checks clazy_product_checks
 

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers on) in build-clang, the clang build that scripts/analyse.sh
-# uses too (scripts/clang-build.sh), and runs each for a bounded time, starting from
-# the seed corpus in tests/fuzz/corpus. Fails on any crash, leak, sanitizer
-# report or disagreement with the reference.
+# uses too (scripts/clang-build.sh, with -Werror), and runs each for a
+# bounded time, starting from the seed corpus in tests/fuzz/corpus. Fails on
+# any crash, leak, sanitizer report or disagreement with the reference.
 #   scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
