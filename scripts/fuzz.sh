@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the libFuzzer targets with clang and sanitizers in build-fuzz and runs
+# Builds the libFuzzer targets with clang and sanitizers in build-clang (the
+# clang build scripts/analyse.sh uses too, scripts/clang-build.sh) and runs
 # each for a bounded time from the seed corpus; fails on any crash, leak,
 # sanitizer report or disagreement with the reference.
 #   scripts/fuzz.sh [seconds per target, default 60]
@@ -9,17 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-build="build-fuzz"
+build="build-clang"
 cxx=${FUZZ_CXX:-clang++}
 scripts/install-deps.sh run test fuzz
 command -v "$cxx" >/dev/null || { echo "fuzz.sh: $cxx not found (scripts/install-deps.sh fuzz installs it)" >&2; exit 1; }
 
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
-werror=OFF
-[ -n "${CI:-}" ] && werror=ON
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$flags" -DBITVANE_BUILD_UI=OFF -DBITVANE_BUILD_FUZZERS=ON -DBITVANE_WERROR="$werror" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_parser fuzz_panel
+# Only the fuzz targets and what they link (tests/fuzz/CMakeLists.txt
+# instruments them); scripts/analyse.sh builds the rest.
+scripts/clang-build.sh "$build" "$cxx" fuzz_parser fuzz_panel
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
