@@ -185,6 +185,11 @@ for deb in "$out"/*.deb; do
   esac
 done
 [ "$(find "$out" -name '*.deb' | wc -l)" -eq 4 ] || { echo "release: not four distinct .debs" >&2; exit 1; }
+if [ -f scripts/sbom.py ]; then
+  for package in "$out"/*.deb "$out"/*.exe "$out"/*.zip; do
+    [ -f "$package.spdx.json" ] || { echo "release: $(basename "$package") has no SBOM" >&2; exit 1; }
+  done
+fi
 
 # 6. The release notes: packaging/changelog's newest entry, which must be of
 # this version.
@@ -209,6 +214,7 @@ notes_version=$(dpkg-parsechangelog -l packaging/changelog -SVersion)
   find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs -d '\n' sha256sum >"$work/SHA256SUMS"
 )
 mv "$work/SHA256SUMS" "$out/SHA256SUMS"
+(cd "$out" && sha256sum --quiet -c SHA256SUMS)
 
 rm -rf "$project/dist/$version"
 mv "$out" "$project/dist/$version"
