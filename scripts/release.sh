@@ -159,7 +159,10 @@ windows_build() {
 }
 run windows windows_build
 
-# 5. Gathered: each package with its SBOM.
+# 5. Gathered: each package with its SBOM, readable by all whatever the
+# caller's umask (the builds ran under it).
+umask 022
+chmod 755 "$out"
 gathered=0
 # gather FILE...: each FILE into dist, with its SBOM if it has one.
 gather() {
