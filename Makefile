@@ -43,7 +43,7 @@ repro-check:
 # Windows, with the source tarball, SBOMs, release notes and SHA256SUMS, in
 # dist/<version>/ (scripts/release.sh; root only).
 release:
-	scripts/release.sh
+	JOBS=$(JOBS) scripts/release.sh
 
 # make test and make package of HEAD in a fresh Debian 13 root, then the
 # package installed into a bare one (scripts/debian13-leg.sh; root only).
