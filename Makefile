@@ -7,7 +7,8 @@ CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
 .PHONY: run test package bench startup-gate analyse repro-check debian13-leg deps configure build format \
-	windows windows-deps windows-configure windows-build arm64 arm64-deps arm64-configure arm64-build arm64-leg
+	windows windows-deps windows-configure windows-build windows-package \
+	arm64 arm64-deps arm64-configure arm64-build arm64-package arm64-leg release
 
 # The sets of Debian packages that a target installs first
 # (scripts/install-deps.sh), and whether its build has the tests: running the
@@ -43,9 +44,15 @@ startup-gate: build
 analyse:
 	scripts/analyse.sh
 
-# Two builds of the package from two clones of HEAD must be byte-identical.
+# Two builds of the packages from two clones of HEAD must be byte-identical.
 repro-check:
 	scripts/repro-check.sh
+
+# Every package of HEAD, for Debian 12 and 13 on amd64 and arm64 and for
+# Windows, with the source tarball, SBOMs, release notes and SHA256SUMS, in
+# dist/<version>/ (scripts/release.sh; root only).
+release:
+	JOBS=$(JOBS) scripts/release.sh
 
 # make test and make package of HEAD in a fresh Debian 13 root, then the
 # package installed into a bare one (scripts/debian13-leg.sh; root only).
@@ -77,14 +84,22 @@ ifdef CI
 WINDOWS_CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
+# windows-package builds the installer and the .zip alone, without running
+# the tests: the packages that the tests windows.installer_package and
+# windows.portable_package make.
+WINDOWS_PACKAGE = cd $(WINDOWS_BUILD_DIR) && umask 022 && cpack -G NSIS && cpack -G ZIP
 DEBIAN_VERSION := $(shell . /etc/os-release 2>/dev/null && echo $$VERSION_ID)
 ifeq ($(DEBIAN_VERSION),12)
 windows:
 	JOBS=$(JOBS) scripts/debian13-windows.sh make windows
+windows-package:
+	JOBS=$(JOBS) scripts/debian13-windows.sh make windows-package
 else
 windows: windows-build
 	tests/windows/wine-session.sh $(WINDOWS_BUILD_DIR) \
 	  ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure -j$(JOBS)
+windows-package: windows-build
+	$(WINDOWS_PACKAGE)
 endif
 
 windows-deps:
@@ -99,17 +114,24 @@ windows-build: windows-configure
 
 # The program cross-built for 64-bit ARM (Debian's arm64) in build-arm64/,
 # its core, window and packaging tests run under qemu-user, then its package
-# build-arm64/bitvane_<version>_arm64.deb (docs/arm64.md). arm64-deps adds
-# the arm64 architecture to the machine's dpkg: only these targets do.
+# build-arm64/bitvane_<version>_arm64.deb (docs/arm64.md); arm64-package
+# builds that package without running the tests. arm64-deps adds the arm64
+# architecture to the machine's dpkg: only these targets do.
 ARM64_BUILD_DIR ?= build-arm64
 ARM64_CMAKE_FLAGS ?=
 ifdef CI
 ARM64_CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
+# As `make package`, cpack under umask 022.
+ARM64_PACKAGE = cd $(ARM64_BUILD_DIR) && umask 022 && cpack -G DEB
+
 arm64: arm64-build
 	ctest --test-dir $(ARM64_BUILD_DIR) --output-on-failure -j$(JOBS)
-	cd $(ARM64_BUILD_DIR) && umask 022 && cpack -G DEB
+	$(ARM64_PACKAGE)
+
+arm64-package: arm64-build
+	$(ARM64_PACKAGE)
 
 arm64-deps:
 	@scripts/install-arm64-deps.sh

@@ -1,63 +1,138 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of the current commit twice, in two fresh clones
-# that differ in path, time, time zone, umask and locale; the two .debs must be
-# byte-identical, and diffoscope shows where they are not.
-#   scripts/repro-check.sh [work directory, default a new one under /tmp]  (KEEP=1 keeps them)
+# Builds packages of the current commit twice, each with its own target, in
+# two fresh clones that differ in path, time, time zone, umask and locale;
+# each package must be byte-identical in the two, and diffoscope's report on
+# one that is not is kept in build/repro-check/.
+#   scripts/repro-check.sh [--all | --package NAME]... [work directory, default a new one under /tmp]
+# The packages (NAME: the target, the files it makes, globs in the clone):
+#   deb     make package          build/bitvane_*.deb, the machine's own architecture
+#   arm64   make arm64-package    build-arm64/bitvane_*_arm64.deb, the cross build
+# With no --package, or with --all, every one. JOBS sets each build's
+# parallelism; KEEP=1 keeps the clones and the packages.
 # More in docs/building.md (Reproducible).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+declare -A target files
+target[deb]=package files[deb]='build/bitvane_*.deb'
+target[arm64]=arm64-package files[arm64]='build-arm64/bitvane_*_arm64.deb'
+all=(deb arm64)
+
+chosen=()
+work=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --all) chosen=("${all[@]}") ;;
+    --package)
+      if [ -z "${2:-}" ] || [ -z "${target[$2]:-}" ]; then
+        echo "repro-check: no such package: ${2:-} (${all[*]})" >&2
+        exit 2
+      fi
+      chosen+=("$2")
+      shift
+      ;;
+    -*)
+      echo "usage: $0 [--all | --package NAME]... [work directory]" >&2
+      exit 2
+      ;;
+    *) work=$1 ;;
+  esac
+  shift
+done
+[ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
+mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | awk '!seen[$0]++')
+
 scripts/install-deps.sh run test repro
+for name in "${chosen[@]}"; do
+  [ "$name" != arm64 ] || scripts/install-arm64-deps.sh
+done
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "repro-check: the tree has uncommitted changes; checking the commit $commit without them" >&2
 fi
 
-work=${1:-$(mktemp -d /tmp/bitvane-repro.XXXXXX)}
+work=${work:-$(mktemp -d /tmp/bitvane-repro.XXXXXX)}
 mkdir -p "$work"
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+reports=$root/build/repro-check
+rm -rf "$reports"
 
-# The tests and benchmarks stay out: the package holds neither, and the rest
-# of the build is the one `make package` always makes.
+# The tests and benchmarks stay out: no package holds them, and the rest of
+# each build is the one its target always makes.
 flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF"
+targets=()
+for name in "${chosen[@]}"; do targets+=("${target[$name]}"); done
 
-# build NAME CLONE-DIRECTORY UMASK TZ LOCALE
+# build NAME CLONE-DIRECTORY UMASK TZ LOCALE: the chosen targets in a new
+# clone; each package made is copied to WORK/NAME/.
 build() {
   local name=$1 dir=$2 mask=$3 zone=$4 locale=$5
-  echo "== build $name: $dir, umask $mask, TZ=$zone, LC_ALL=$locale"
-  mkdir -p "$(dirname "$dir")"
+  echo "== build $name: $dir, umask $mask, TZ=$zone, LC_ALL=$locale, ${targets[*]}"
+  mkdir -p "$(dirname "$dir")" "$work/$name"
   (
     umask "$mask"
     git clone -q --no-hardlinks "$root" "$dir"
     git -C "$dir" checkout -q --detach "$commit"
     cd "$dir"
     env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$locale" LANG="$locale" \
-      make package CMAKE_FLAGS="$flags" >"$work/$name.log" 2>&1
+      make "${targets[@]}" CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags" >"$work/$name.log" 2>&1
   ) || {
     tail -n 40 "$work/$name.log" >&2
     echo "repro-check: build $name failed (log: $work/$name.log)" >&2
     exit 1
   }
-  local debs=("$dir"/build/bitvane_*.deb)
-  cp "${debs[0]}" "$work/$name.deb"
+  local package pattern patterns found
+  for package in "${chosen[@]}"; do
+    read -ra patterns <<<"${files[$package]}"
+    for pattern in "${patterns[@]}"; do
+      # shellcheck disable=SC2206 # a glob in the clone
+      found=("$dir"/$pattern)
+      [ -f "${found[0]}" ] || { echo "repro-check: build $name made no $pattern" >&2; exit 1; }
+      cp "${found[@]}" "$work/$name/"
+    done
+  done
 }
 
 # The second build also runs minutes after the first.
 build first "$work/a/bitvane" 022 UTC C
 build second "$work/second-clone/at/a/longer/path/bitvane-copy" 002 Pacific/Kiritimati C.UTF-8
 
-sha256sum "$work/first.deb" "$work/second.deb"
-if cmp -s "$work/first.deb" "$work/second.deb"; then
-  echo "repro-check: the two packages are identical"
-  exit 0
+differ=0
+for first in "$work"/first/*; do
+  file=$(basename "$first")
+  second=$work/second/$file
+  if [ ! -f "$second" ]; then
+    echo "repro-check: $file: only the first build made it" >&2
+    differ=$((differ + 1))
+    continue
+  fi
+  sha256sum "$first" "$second"
+  if cmp -s "$first" "$second"; then
+    echo "repro-check: $file: the two are identical"
+    continue
+  fi
+  differ=$((differ + 1))
+  echo "repro-check: $file: the two differ" >&2
+  if command -v diffoscope >/dev/null; then
+    mkdir -p "$reports"
+    diffoscope --text "$reports/$file.diffoscope.txt" "$first" "$second" || true
+    head -n 300 "$reports/$file.diffoscope.txt" >&2
+    echo "repro-check: diffoscope's report: $reports/$file.diffoscope.txt" >&2
+  else
+    echo "repro-check: install diffoscope (scripts/install-deps.sh repro does) to see where" >&2
+  fi
+done
+for second in "$work"/second/*; do
+  [ -f "$work/first/$(basename "$second")" ] || {
+    echo "repro-check: $(basename "$second"): only the second build made it" >&2
+    differ=$((differ + 1))
+  }
+done
+if [ "$differ" -gt 0 ]; then
+  echo "repro-check: $differ of the packages differ (${chosen[*]})" >&2
+  exit 1
 fi
-
-echo "repro-check: the two packages differ" >&2
-if command -v diffoscope >/dev/null; then
-  diffoscope --text - "$work/first.deb" "$work/second.deb" | head -n 300 >&2 || true
-else
-  echo "repro-check: install diffoscope (scripts/install-deps.sh repro does) to see where" >&2
-fi
-exit 1
+echo "repro-check: every package is identical in the two builds (${chosen[*]})"
