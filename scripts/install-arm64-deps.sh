@@ -24,13 +24,13 @@ packages=(
   dpkg-dev file desktop-file-utils appstream devscripts lintian xvfb xdotool x11-utils
 )
 
+# shellcheck source=scripts/install-missing.sh
+source "$(dirname "$0")/install-missing.sh"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   echo "Adding the arm64 architecture to dpkg"
-  "${sudo[@]}" dpkg --add-architecture arm64
+  # Under the set-ups' lock: not while another set-up's apt runs.
+  "${sudo[@]}" flock "$(apt_lock)" dpkg --add-architecture arm64
 fi
-
-# shellcheck source=scripts/install-missing.sh
-source "$(dirname "$0")/install-missing.sh"
 install_missing "${packages[@]}"

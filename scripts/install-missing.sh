@@ -23,6 +23,9 @@ missing_packages() {
   done
 }
 
+# The lock that the machine's set-ups queue on.
+apt_lock() { echo "${BITVANE_APT_LOCK:-/run/lock/bitvane-apt.lock}"; }
+
 install_missing() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
@@ -37,7 +40,8 @@ install_missing() {
   # two set-ups at once queue on a lock of their own; the second then finds
   # what the first installed. DPkg::Lock::Timeout waits for an apt run that
   # is not ours.
-  local lock=${BITVANE_APT_LOCK:-/run/lock/bitvane-apt.lock}
+  local lock
+  lock=$(apt_lock)
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
   # shellcheck disable=SC2016 # the inner shell expands its own arguments
   "${sudo[@]}" flock "$lock" bash -c '

@@ -100,14 +100,21 @@ in_root() {
 # base_root [MMDEBSTRAP_OPTION...]: the base root, minbase and the archive's
 # certificates, made today (with the options given, such as --arch=arm64).
 base_root() {
-  local key
+  local key lock
   key="$(date -u +%F) ${root_sources[*]}${*:+ $*}"
+  # Legs that share a base root and run at once make it once: the second
+  # waits for the first and finds it current.
+  exec {lock}>"$base.lock"
+  flock "$lock"
   if [ -f "$base" ] && [ "$(cat "$base.key" 2>/dev/null)" = "$key" ]; then
     echo "== $root_tag: the base root of $(date -u +%F) is current"
+    exec {lock}>&-
     return 0
   fi
   step "base root from $root_mirror $root_suite $*"
-  command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
+  # shellcheck source=scripts/install-missing.sh
+  source scripts/install-missing.sh
+  install_missing mmdebstrap >/dev/null
   rm -f "$base" "$base.key"
   # mmdebstrap writes a tarball when the name ends in .tar.
   unshare --mount --propagation private mmdebstrap --variant=minbase --mode=root --include=ca-certificates "$@" \
@@ -118,6 +125,7 @@ base_root() {
   }
   mv "$base.new.tar" "$base"
   echo "$key" >"$base.key"
+  exec {lock}>&-
   step_done
 }
 
