@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 # Sourced by the check scripts that report every fault they find before they
 # fail (tests/packaging, tests/windows): their arguments, the faults counted,
-# and the verdict.
+# and the verdict; and the tests of the project's scripts (tests/scripts).
 
 # arguments COUNT USAGE ARG...: unless there are COUNT ARGs, says USAGE and
 # exits with status 2.
@@ -22,6 +22,11 @@ failures=0
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
+}
+
+# expect WHAT GOT WANTED: a fault unless GOT is WANTED; says ok otherwise.
+expect() {
+  if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi
 }
 
 # passed MESSAGE: exits with status 1 if a fault was found, else says MESSAGE.
