@@ -41,9 +41,10 @@ mkdir -p "$out/clang-tidy" "$out/clazy"
 
 # The project's own sources in the compile database: none of the build
 # directory's (moc output, the decoded icon). The analysers read a copy of
-# it, $out/compile_commands.json, without the second compile of the core and
-# the test support that the fuzz targets run (instrumented, otherwise the
-# same code as their plain compile, which stays).
+# it, $out/compile_commands.json, without the second compiles of the core, its
+# tests and the test support: the fuzz targets' (instrumented) and the other
+# signedness of char's. Each is otherwise the same code as its plain compile,
+# which stays, and clang-tidy would analyse a source once for every entry.
 mapfile -t sources < <(python3 - "$build/compile_commands.json" "$root" "$out/compile_commands.json" <<'EOF'
 import json, os, sys
 root = os.path.realpath(sys.argv[2])
@@ -51,10 +52,11 @@ dirs = tuple(os.path.join(root, d) + os.sep for d in ("core", "ui", "bench", "te
 entries = json.load(open(sys.argv[1]))
 def path(e):
     return os.path.realpath(os.path.join(e["directory"], e["file"]))
-def fuzz_copy(e):
-    return "fuzzer-no-link" in e.get("command", " ".join(e.get("arguments", [])))
-plain = {path(e) for e in entries if not fuzz_copy(e)}
-entries = [e for e in entries if not (fuzz_copy(e) and path(e) in plain)]
+def second_compile(e):
+    flags = e.get("arguments") or e.get("command", "").split()
+    return any(f in ("-funsigned-char", "-fsigned-char") or "fuzzer-no-link" in f for f in flags)
+plain = {path(e) for e in entries if not second_compile(e)}
+entries = [e for e in entries if not (second_compile(e) and path(e) in plain)]
 json.dump(entries, open(sys.argv[3], "w"), indent=1)
 print("\n".join(sorted({path(e) for e in entries if path(e).startswith(dirs)})))
 EOF
