@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# One test of the fake project that tests/soak/soak_test.sh soaks (see
+# docs/testing.md, Soak). Each notes in STATE its cores, the cores of the
+# soak's busy processes, and whether another run with the same KEY was going
+# on beside it; KIND says what it does besides.
+# Usage: fake_test.sh pass|flaky|neighbour|sleeper KEY STATE [OUTPUT_DIR]
+set -euo pipefail
+kind=$1 key=$2 state=$3 out=${4:-}
+[ -z "$out" ] || mkdir -p "$out"
+
+[ ! -e "$state/$key.busy" ] || echo "$key" >>"$state/overlaps"
+touch "$state/$key.busy"
+trap 'rm -f "$state/$key.busy"' EXIT
+taskset -pc $$ | sed 's/.*: //' >>"$state/test-cores"
+[ -z "${FAKE_RUNNER:-}" ] || echo "$FAKE_RUNNER" >>"$state/runner"
+# The soak started ctest, and its busy processes beside it.
+soak=$(ps -o ppid= -p "$PPID" | tr -d ' ')
+for pid in $(ps --ppid "$soak" -o pid=); do
+  [[ $(ps -o args= -p "$pid") == *'while :'* ]] || continue
+  echo "$pid" >>"$state/load-pids"
+  taskset -pc "$pid" | sed 's/.*: //' >>"$state/load-cores"
+done
+
+case $kind in
+  pass) sleep 0.2 ;;
+  flaky)
+    count=$(($(cat "$state/flaky.count" 2>/dev/null || echo 0) + 1))
+    echo "$count" >"$state/flaky.count"
+    rm -f "$out"/flaky-*.png
+    sleep 0.3
+    if [ $((count % 2)) -eq 0 ]; then
+      touch "$out/flaky-failure.png"
+      echo "FAIL: flaky's run $count"
+      exit 1
+    fi
+    ;;
+  # A screenshot that is not the failing test's, taken while it runs.
+  neighbour) sleep 0.2 && touch "$out/neighbour-failure.png" ;;
+  sleeper)
+    echo $$ >"$state/sleeper.pid"
+    sleep 60
+    ;;
+esac
