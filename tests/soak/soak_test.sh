@@ -15,14 +15,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake -S "$here/project" -B "$work/build" -DFAKE_STATE="$work/state" >/dev/null
 
-# soak NAME ARG...: soak.sh ARGs on the fake project, its output in
-# work/NAME.txt, its failures' logs in work/NAME, its exit status in status;
-# the fake tests' notes start empty in work/state.
+# soak NAME ARG... REGEX [handshake]: soak.sh ARGs REGEX on the fake
+# project, its output in work/NAME.txt, its failures' logs in work/NAME, its
+# exit status in status; the fake tests' notes start empty in work/state
+# (with handshake: flaky and neighbour wait for each other).
 soak() {
   local name=$1
   shift
   rm -rf "$work/state"
   mkdir "$work/state"
+  if [ "${*: -1}" = handshake ]; then
+    touch "$work/state/handshake"
+    set -- "${@:1:$#-1}"
+  fi
   status=0
   "$soak" --build-dir "$work/build" --out "$work/$name" "$@" >"$work/$name.txt" 2>&1 || status=$?
 }
@@ -56,13 +61,18 @@ for row in 'flaky +1/2' 'neighbour +2/2' 'pass\.one +2/2' 'shared\.a +2/2' 'shar
 done
 said rounds "^==== .*/flaky-run2\.log\$" "the failure's log is not reported"
 said rounds "^FAIL: flaky's run 2\$" "the failure's log is not shown"
-[ -f "$work/rounds/flaky-run2-flaky-failure.png" ] || fail "the failure's screenshot was not kept beside its log"
-[ -z "$(find "$work/rounds" -name '*neighbour*')" ] || fail "another test's screenshot was taken as the failure's"
 no_overlaps rounds
 only test-cores "a round's test" "$first" "$second"
 only load-cores "a round's load" "$first" "$second"
 [ "$(sort -u "$work/state/runner")" = yes ] || fail "the tests did not run inside the runner"
 [ "$(wc -l <"$work/state/runner")" -eq 14 ] || fail "$(wc -l <"$work/state/runner") runs inside the runner, not 14"
+
+# A failure's screenshot kept, and not the one that a test in the other
+# round left meanwhile.
+soak shots --runs 2 --jobs 2 --load 0 '^(flaky|neighbour)$' handshake
+[ -f "$work/shots/flaky-run2-flaky-failure.png" ] || fail "the failure's screenshot was not kept beside its log"
+[ -z "$(find "$work/shots" -name '*neighbour*')" ] || fail "another test's screenshot was taken as the failure's"
+said shots '^neighbour +2/2$' "no row 'neighbour 2/2' in the passes table"
 
 # One test, two rounds: its runs one after the other.
 soak itself --runs 2 --jobs 2 --load 0 '^flaky$'
@@ -77,17 +87,15 @@ only test-cores "the test" "$first,$second"
 only load-cores "the load" "$first,$second"
 [ "$(wc -l <"$work/state/load-pids")" -eq 2 ] || fail "$(wc -l <"$work/state/load-pids") busy processes, not 2"
 
-# Ctrl+C while the second test sleeps (one round: the first has been
-# counted by then): the finished run reported, the sleeping test and the load
-# stopped. With job control the soak, like one started from a terminal, does
-# not ignore SIGINT.
+# Stopped while the second test sleeps (one round: the first has been
+# counted by then): the finished run reported, the sleeping test and the
+# load stopped. (Ctrl+C's SIGINT takes the same way, but a shell ignores it
+# in the commands it starts in the background, as this one.)
 rm -rf "$work/state"
 mkdir "$work/state"
-set -m
 "$soak" --build-dir "$work/build" --out "$work/stopped" --runs 1 --load 1 '^(pass\.one|sleeper)$' >"$work/stopped.txt" 2>&1 &
-set +m
 for _ in $(seq 1200); do [ ! -s "$work/state/sleeper.pid" ] || break; sleep 0.1; done
-kill -INT "$!"
+kill -TERM "$!"
 status=0
 wait "$!" || status=$?
 [ "$status" -eq 130 ] || fail "stopped: exit status $status, not 130"

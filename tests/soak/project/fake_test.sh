@@ -3,7 +3,8 @@
 # One test of the fake project that tests/soak/soak_test.sh soaks (see
 # docs/testing.md, Soak). Each notes in STATE its cores, the cores of the
 # soak's busy processes, and whether another run with the same KEY was going
-# on beside it; KIND says what it does besides.
+# on beside it; KIND says what it does besides: pass, fail every other run
+# with a screenshot (flaky), leave a stray screenshot (neighbour), or sleep.
 # Usage: fake_test.sh pass|flaky|neighbour|sleeper KEY STATE [OUTPUT_DIR]
 set -euo pipefail
 kind=$1 key=$2 state=$3 out=${4:-}
@@ -22,6 +23,13 @@ for pid in $(ps --ppid "$soak" -o pid=); do
   taskset -pc "$pid" | sed 's/.*: //' >>"$state/load-cores"
 done
 
+# wait_for_file FILE: FILE is there within 30 s.
+wait_for_file() {
+  for _ in $(seq 300); do [ ! -e "$1" ] || return 0; sleep 0.1; done
+  return 1
+}
+# With STATE/handshake, flaky fails only once neighbour has left a picture
+# beside it, and neighbour leaves it while flaky's failing run goes on.
 case $kind in
   pass) sleep 0.2 ;;
   flaky)
@@ -30,13 +38,17 @@ case $kind in
     rm -f "$out"/flaky-*.png
     sleep 0.3
     if [ $((count % 2)) -eq 0 ]; then
+      touch "$state/flaky.failing"
+      [ ! -e "$state/handshake" ] || wait_for_file "$state/neighbour.shot"
       touch "$out/flaky-failure.png"
       echo "FAIL: flaky's run $count"
       exit 1
     fi
     ;;
-  # A screenshot that is not the failing test's, taken while it runs.
-  neighbour) sleep 0.2 && touch "$out/neighbour-failure.png" ;;
+  neighbour)
+    [ ! -e "$state/handshake" ] || wait_for_file "$state/flaky.failing"
+    touch "$out/neighbour-failure.png" "$state/neighbour.shot"
+    ;;
   sleeper)
     echo $$ >"$state/sleeper.pid"
     sleep 60
