@@ -54,9 +54,9 @@ first=${cores[0]} second=${cores[1 % ${#cores[@]}]}
 
 # Two rounds of one core each, with a runner.
 soak rounds --runs 2 --jobs 2 --cores-per-round 1 --load 1 --runner 'env FAKE_RUNNER=yes' \
-  '^(flaky|neighbour|pass\.one|shared\.|locked\.)'
+  '^(flaky|neighbour|pass\.)'
 [ "$status" -eq 1 ] || fail "rounds: exit status $status with a failed run, not 1"
-for row in 'flaky +1/2' 'neighbour +2/2' 'pass\.one +2/2' 'shared\.a +2/2' 'shared\.b +2/2' 'locked\.a +2/2' 'locked\.b +2/2'; do
+for row in 'flaky +1/2' 'neighbour +2/2' 'pass\.one +2/2' 'pass\.two +2/2'; do
   said rounds "^$row\$" "no row '$row' in the passes table"
 done
 said rounds "^==== .*/flaky-run2\.log\$" "the failure's log is not reported"
@@ -65,7 +65,15 @@ no_overlaps rounds
 only test-cores "a round's test" "$first" "$second"
 only load-cores "a round's load" "$first" "$second"
 [ "$(sort -u "$work/state/runner")" = yes ] || fail "the tests did not run inside the runner"
-[ "$(wc -l <"$work/state/runner")" -eq 14 ] || fail "$(wc -l <"$work/state/runner") runs inside the runner, not 14"
+[ "$(wc -l <"$work/state/runner")" -eq 8 ] || fail "$(wc -l <"$work/state/runner") runs inside the runner, not 8"
+
+# Two tests with one output folder, two with one resource lock: one after
+# the other.
+for pair in shared locked; do
+  soak "$pair" --runs 1 --jobs 2 --load 0 "^$pair\\."
+  said "$pair" "^$pair\\.b +1/1\$" "no row '$pair.b 1/1' in the passes table"
+  no_overlaps "$pair"
+done
 
 # A failure's screenshot kept, and not the one that a test in the other
 # round left meanwhile.

@@ -10,9 +10,13 @@ set -euo pipefail
 kind=$1 key=$2 state=$3 out=${4:-}
 [ -z "$out" ] || mkdir -p "$out"
 
-[ ! -e "$state/$key.busy" ] || echo "$key" >>"$state/overlaps"
-touch "$state/$key.busy"
-trap 'rm -f "$state/$key.busy"' EXIT
+# Each run marks itself busy while it runs, and at its end looks for another
+# run's mark: runs that started at the same moment see each other too.
+touch "$state/$key.busy.$$"
+trap 'rm -f "$state/$key.busy.$$"' EXIT
+overlaps() {
+  [ "$(find "$state" -name "$key.busy.*" | wc -l)" -eq 1 ] || echo "$key" >>"$state/overlaps"
+}
 taskset -pc $$ | sed 's/.*: //' >>"$state/test-cores"
 [ -z "${FAKE_RUNNER:-}" ] || echo "$FAKE_RUNNER" >>"$state/runner"
 # The soak started ctest, and its busy processes beside it.
@@ -31,12 +35,13 @@ wait_for_file() {
 # With STATE/handshake, flaky fails only once neighbour has left a picture
 # beside it, and neighbour leaves it while flaky's failing run goes on.
 case $kind in
-  pass) sleep 0.2 ;;
+  pass) sleep 0.3 && overlaps ;;
   flaky)
     count=$(($(cat "$state/flaky.count" 2>/dev/null || echo 0) + 1))
     echo "$count" >"$state/flaky.count"
     rm -f "$out"/flaky-*.png
     sleep 0.3
+    overlaps
     if [ $((count % 2)) -eq 0 ]; then
       touch "$state/flaky.failing"
       [ ! -e "$state/handshake" ] || wait_for_file "$state/neighbour.shot"
