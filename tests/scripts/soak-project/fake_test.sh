@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# One test of the fake project that tests/soak/soak_test.sh soaks (see
+# One test of the fake project that tests/scripts/soak_test.sh soaks (see
 # docs/testing.md, Soak). Each notes in STATE its cores, the cores of the
 # soak's busy processes, and whether another run with the same KEY was going
 # on beside it; KIND says what it does besides: pass, fail every other run

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# scripts/soak.sh on the fake CTest project beside this script: the passes
+# scripts/soak.sh on the fake CTest project in soak-project: the passes
 # table and the failure's own screenshot, rounds side by side that never run
 # tests sharing a folder, a lock or themselves at once, each round and its
 # load on its own cores, and an interrupted soak that stops everything and
@@ -13,7 +13,7 @@ soak=$here/../../scripts/soak.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake -S "$here/project" -B "$work/build" -DFAKE_STATE="$work/state" >/dev/null
+cmake -S "$here/soak-project" -B "$work/build" -DFAKE_STATE="$work/state" >/dev/null
 
 # soak NAME ARG... REGEX [handshake]: soak.sh ARGs REGEX on the fake
 # project, its output in work/NAME.txt, its failures' logs in work/NAME, its
