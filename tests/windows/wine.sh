@@ -63,6 +63,7 @@ wine_prefix_cached() {
       WINEPREFIX=$new wine_prefix_steps 9>&- >"$entry.log" 2>&1 || {
         echo "FAIL: making the Wine prefix $new:" >&2
         cat "$entry.log" >&2
+        rm -rf "$new"
         exit 1
       }
       # Debian's Wine names its server's folder in /tmp here: each copy makes its own.
