@@ -89,7 +89,7 @@ wine_prefix_ready() {
     [ -f "$done_mark" ] && exit 0
     cached=$(wine_prefix_cached) || exit 1
     rm -rf "$WINEPREFIX"
-    cp -a "$cached" "$WINEPREFIX"
+    cp -a --reflink=auto "$cached" "$WINEPREFIX"
     rm "$WINEPREFIX/.complete"
     touch "$done_mark"
   ) 9>"$WINEPREFIX.lock"
