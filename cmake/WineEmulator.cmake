@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Windows build's programs run under Wine: CTest's tests and
 # gtest_discover_tests' listing go through tests/windows/wine-run.sh, which
-# runs them in the build's own Wine prefix (BUILD/wine) with Qt's and mingw's
-# DLLs on Wine's search path.
+# runs them in the build's own Wine prefix (BUILD/wine), or in a Wine session
+# in the session's copy, with Qt's and mingw's DLLs on Wine's search path.
 #
 # Sets BITVANE_WINDOWS_RUNTIME_DLLS (mingw's runtime DLLs that the program
 # loads) for the installer, and writes BUILD/wine-env.sh for the scripts.

@@ -14,6 +14,8 @@ packages=(
   # the build: the cross compilers and Qt built for arm64 (with the X and
   # OpenGL development files that Qt's CMake packages look for)
   crossbuild-essential-arm64
+  # the compiler cache that CMake puts before them, as before every build's compiler
+  ccache
   qt6-base-dev:arm64 libxkbcommon-dev:arm64 libgl-dev:arm64
   "${native[@]}"
   # GoogleTest's sources, built for arm64 with the tests

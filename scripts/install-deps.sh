@@ -25,6 +25,8 @@ set_packages() {
     test)
       # `make test` on top of run: GoogleTest for the core and window tests
       echo googletest libgtest-dev libgmock-dev
+      # CI's builds of the same sources in fresh clones compile through ccache (CMakeLists.txt)
+      echo ccache
       # the end-to-end tests under Xvfb; python3 closes the window as a window manager does
       echo xvfb xdotool xclip x11-utils imagemagick fonts-dejavu-core python3
       # the accessibility test: a private session bus, the AT-SPI registry and its Python client

@@ -13,6 +13,8 @@ mapfile -t native < <("$(dirname "$0")/install-deps.sh" --list run)
 packages=(
   # the build: the cross compilers with posix threads (std::thread, Qt's mingw build)
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  # the compiler cache that CMake puts before them, as before every build's compiler
+  ccache
   "${native[@]}"
   # GoogleTest's sources, built for Windows with the tests
   googletest

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # One look of the window under Wine, a row of the table in CMakeLists.txt:
 # sets Wine's Windows version, the apps' theme and the DPI in the registry of
-# the looks' own prefix (BUILD_DIR/wine-looks), then runs LooksTest there with
+# the looks' own prefix (the session's wine-looks), then runs LooksTest there with
 # Qt's windows platform plugin. The window's picture is kept as
 # OUTPUT_DIR/NAME.png.
 # More in docs/windows.md (The looks).
@@ -18,17 +18,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/wine.sh" "$1"
 source "$here/../support/session.sh"
-build=$1 test_program=$2 out=$3 name=$4 version=$5 theme=$6 dpi=$7
+test_program=$2 out=$3 name=$4 version=$5 theme=$6 dpi=$7
 wine_require_tools wine wineserver winepath
 mkdir -p "$out"
 rm -f "$out/$name.png"
 
-WINEPREFIX=$(cd "$build" && pwd)/wine-looks
+# Beside the session's prefix, in its work folder (wine-session.sh).
+WINEPREFIX=${BITVANE_WINE_SESSION_PREFIX:?run in a Wine session (wine-session.sh)}-looks
 export WINEPREFIX
 at_exit wine_server_stop
-# The row that makes the prefix has its desktop started by wineboot, at the
-# scaling of then: that server is ended, and the row goes on with a new one.
-[ -f "$WINEPREFIX/.windows-10" ] || { wine_server_start && wine_server_stop; }
 wine_server_start
 light=1
 [ "$theme" = dark ] && light=0
