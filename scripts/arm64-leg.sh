@@ -17,9 +17,10 @@ deb=$(realpath "${debs[0]}")
 
 # shellcheck source=scripts/install-missing.sh
 source scripts/install-missing.sh
-# The root's maker, the emulator and binfmt's tools; the X server and the
-# tools that drive the window run on the host.
-install_missing mmdebstrap qemu-user-static binfmt-support xvfb xdotool xclip x11-utils imagemagick
+# The root's maker (and arch-test, by which it checks that arm64 programs
+# run), the emulator and binfmt's tools; the X server and the tools that
+# drive the window run on the host.
+install_missing mmdebstrap arch-test qemu-user-static binfmt-support xvfb xdotool xclip x11-utils imagemagick
 
 leg=$project/build/arm64-root
 # The release the package is for, from its Debian revision (~deb12, ~deb13).
