@@ -195,11 +195,12 @@ cached_root() {
   rm -rf "$entry".new.*
   started=$(date +%s)
   if [ -e "$entry" ]; then
+    echo "== $root_tag: checking the cached $name root ($entry)"
     if ! entry_complete "$entry" "$key"; then
       echo "== $root_tag: the cached $name root $entry is incomplete or damaged"
     elif fresh_root "$dir" "$entry/root.tar" && root_current "$dir" "$@"; then
       exec {lock}>&-
-      echo "== $root_tag: the cached $name root is current ($entry), copied and checked in $(seconds "$started") s"
+      echo "== $root_tag: the cached $name root is current: copied and checked in $(seconds "$started") s"
       return 0
     fi
   fi
