@@ -150,16 +150,24 @@ root_current() {
   return 1
 }
 
-# entry_complete ENTRY KEY: the cache entry ENTRY was written to its end for
-# KEY: its key (written last) is KEY, and the tarball has the size and
-# checksum recorded.
-entry_complete() {
-  local entry=$1 size sum
+# entry_copy ENTRY KEY DIR: DIR becomes a fresh copy of the cache entry
+# ENTRY if it was written to its end for KEY: its key (written last) is KEY,
+# and its tarball has the size and checksum recorded (summed as it is read).
+entry_copy() {
+  local entry=$1 dir=$3 size sum fifo tar_pid
   [ -f "$entry/key" ] && [ -f "$entry/manifest" ] && [ -f "$entry/root.tar.sum" ] || return 1
   [ "$(cat "$entry/key")" = "$2" ] || return 1
   read -r size sum <"$entry/root.tar.sum"
-  [ "$(stat -c %s "$entry/root.tar" 2>/dev/null)" = "$size" ] &&
-    [ "$(sha256sum <"$entry/root.tar" | cut -d' ' -f1)" = "$sum" ]
+  [ "$(stat -c %s "$entry/root.tar" 2>/dev/null)" = "$size" ] || return 1
+  fifo=$dir.tar-fifo
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  fresh_root "$dir" "$fifo" &
+  tar_pid=$!
+  size=$(tee "$fifo" <"$entry/root.tar" | sha256sum | cut -d' ' -f1) || true
+  wait "$tar_pid" || size=
+  rm -f "$fifo"
+  [ "$size" = "$sum" ]
 }
 
 # store_root ENTRY DIR KEY: the root in DIR becomes the cache entry ENTRY,
@@ -196,9 +204,9 @@ cached_root() {
   started=$(date +%s)
   if [ -e "$entry" ]; then
     echo "== $root_tag: checking the cached $name root ($entry)"
-    if ! entry_complete "$entry" "$key"; then
-      echo "== $root_tag: the cached $name root $entry is incomplete or damaged"
-    elif fresh_root "$dir" "$entry/root.tar" && root_current "$dir" "$@"; then
+    if ! entry_copy "$entry" "$key" "$dir"; then
+      echo "== $root_tag: the cached $name root is incomplete or damaged"
+    elif root_current "$dir" "$@"; then
       exec {lock}>&-
       echo "== $root_tag: the cached $name root is current: copied and checked in $(seconds "$started") s"
       return 0

@@ -44,8 +44,9 @@ for case in "${cases[@]}"; do
   IFS='@' read -r name damage complete <<<"$case"
   store_root "$entry" "$root" "$key"
   eval "$damage"
-  if entry_complete "$entry" "$key"; then found=yes; else found=no; fi
+  if entry_copy "$entry" "$key" "$work/copy"; then found=yes; else found=no; fi
   [ "$found" = "$complete" ] || fail "$name: found complete: $found, expected $complete"
+  [ "$found" = no ] || cmp -s "$root/etc/payload" "$work/copy/etc/payload" || fail "$name: the copy differs from the root"
 done
 
 # What is stored: the manifest lists the installed package, the tarball
@@ -55,13 +56,6 @@ grep -qx 'base-files:all 13.8' "$entry/manifest" || fail "manifest: $(cat "$entr
 tar -tf "$entry/root.tar" | grep -qx './etc/payload' || fail "the tarball lacks etc/payload"
 ! tar -tf "$entry/root.tar" | grep -q '\.deb$' || fail "the tarball holds apt's .debs"
 [ "$(find "$work/cache/roots" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "more than the entry left in roots/"
-
-# A fresh copy of a truncated tarball fails rather than giving half a root.
-copy=$work/copy
-fresh_root "$copy" "$entry/root.tar" || fail "a fresh copy of a whole tarball failed"
-cmp -s "$root/etc/payload" "$copy/etc/payload" || fail "the fresh copy differs from the root"
-truncate -s 50000 "$entry/root.tar"
-if fresh_root "$copy" "$entry/root.tar" 2>/dev/null; then fail "a fresh copy of a truncated tarball succeeded"; fi
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: root cache entries"
