@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the scripts that work in private Debian roots, as root: roots
-# cached machine-wide and keyed by their content, fresh copies of them, a clone
-# of the checkout, and commands run inside a private mount and pid namespace.
-# Before sourcing, set root_tag and root_dir; root_suite and root_arch may be
-# set too. The caller's working directory is the checkout.
+# cached machine-wide by content, fresh copies, a clone of the checkout, and
+# commands run in private namespaces. Set root_tag and root_dir first.
 # More in docs/ci.md (The private roots).
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 
 : "${root_tag:?}" "${root_dir:?}"
+# The release and architecture may be set before sourcing; the caller's
+# working directory is the checkout.
 root_suite=${root_suite:-trixie}
 root_arch=${root_arch:-$(dpkg --print-architecture)}
 root_mirror=http://deb.debian.org/debian
