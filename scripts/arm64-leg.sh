@@ -17,9 +17,10 @@ deb=$(realpath "${debs[0]}")
 
 # shellcheck source=scripts/install-missing.sh
 source scripts/install-missing.sh
-# The root's maker, the emulator and binfmt's tools; the X server and the
-# tools that drive the window run on the host.
-install_missing mmdebstrap qemu-user-static binfmt-support xvfb xdotool xclip x11-utils imagemagick
+# The root's maker (and arch-test, by which it checks that arm64 programs
+# run), the emulator and binfmt's tools; the X server and the tools that
+# drive the window run on the host.
+install_missing mmdebstrap arch-test qemu-user-static binfmt-support xvfb xdotool xclip x11-utils imagemagick
 
 leg=$project/build/arm64-root
 # The release the package is for, from its Debian revision (~deb12, ~deb13).
@@ -36,7 +37,7 @@ leg_start=$(date +%s)
 root_tag=arm64-leg
 root_dir=$leg
 root_suite=$suite
-root_base=$leg/base-$suite.tar
+root_arch=arm64
 # shellcheck source=scripts/roots.sh
 source scripts/roots.sh
 # shellcheck source=tests/support/clipboard_fields.sh
@@ -61,11 +62,11 @@ grep -q '^flags: .*F' /proc/sys/fs/binfmt_misc/qemu-aarch64 || {
   exit 1
 }
 
-base_root --arch=arm64
-
-step "install $(basename "$deb") into a bare arm64 Debian root ($suite)"
+# The bare root: a fresh copy of the arm64 base root, checked against the
+# archive by the host's apt.
 bare=$leg/bare
-fresh_root "$bare"
+base_root "$bare"
+step "install $(basename "$deb") into a bare arm64 Debian root ($suite)"
 cp "$deb" "$bare/root/"
 in_root "$bare" 'dpkg --print-architecture
 apt-get update -qq

@@ -36,22 +36,42 @@ build_root=$leg/root
 bare_root=$leg/bare
 if [ -n "$enter_command" ]; then
   [ -d "$build_root/root/bitvane" ] || { echo "debian13-leg: no build root kept in $build_root" >&2; exit 1; }
+  root_bind_cache
   in_root "$build_root" "cd ~/bitvane; $enter_command"
   exit
 fi
 
-# 1. The base root: minbase and the archive's certificates, from today.
-# shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
-base_root
+# 1. The build root: what a user has who has just cloned the repository (git
+# and make), then what `make test` installs there, by the project's own
+# set-up run in it; cached without the clone while that list is unchanged and
+# the archive has nothing newer.
+if [ -n "$worktree" ]; then
+  mapfile -t test_packages < <(scripts/install-deps.sh --list run test)
+else
+  mapfile -t test_packages < <(bash <(git show HEAD:scripts/install-deps.sh) --list run test)
+fi
+make_build_root() {
+  base_root "$1"
+  clone_into "$1/root/bitvane" ${worktree:+--worktree}
+  in_root "$1" 'apt-get update -qq
+apt-get install -y -qq --no-install-recommends git make >/dev/null
+cd ~/bitvane
+scripts/install-deps.sh run test' >"$leg/logs/build-root.log" 2>&1 || {
+    tail -n 30 "$leg/logs/build-root.log" >&2
+    echo "debian13-leg: the set-up failed in the build root (log: $leg/logs/build-root.log)" >&2
+    exit 1
+  }
+  remove_root "$1/root/bitvane"
+}
+cached_root debian13-build "$build_root" make_build_root git make "${test_packages[@]}"
 
-# 2. The build root: what a user has who has just cloned the repository (git
-# and make), then the README's commands.
-step "fresh build root with a clone of $(git rev-parse --short HEAD)"
-fresh_root "$build_root"
+# 2. A clone in the fresh copy, then the README's commands.
+step "clone of $(git rev-parse --short HEAD) in the build root"
 src=$build_root/root/bitvane
 clone_into "$src" ${worktree:+--worktree}
 step_done
 
+root_bind_cache
 step "make test and make package in Debian 13"
 in_root "$build_root" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends git make >/dev/null
@@ -68,8 +88,11 @@ echo "== debian13-leg: package $(basename "$deb")"
 
 # 3. The bare root: apt installs the package and what it depends on; the tools
 # that watch the program come after, so that they bring none of its libraries.
+# The bare root is a fresh copy of the base root: no build root's cache folder.
+root_binds=
+root_env=()
+base_root "$bare_root"
 step "install $(basename "$deb") into a bare Debian 13 root and start it under Xvfb"
-fresh_root "$bare_root"
 cp "$deb" "$bare_root/root/"
 in_root "$bare_root" 'apt-get update -qq
 apt-get install -y -qq ./root/$1 >/dev/null

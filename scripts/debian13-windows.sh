@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 project=$PWD
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "debian13-windows: run as root (it builds and enters a root file system)" >&2; exit 1; }
-  exec sudo --preserve-env=CI,JOBS,BITVANE_WINDOWS_QT,KEEP "$0" "$@"
+  exec sudo --preserve-env=CI,JOBS,BITVANE_WINDOWS_QT,BITVANE_CACHE_DIR,KEEP "$0" "$@"
 fi
 
 root_tag=debian13-windows
@@ -20,7 +20,6 @@ root_dir=$project/build/debian13
 # shellcheck source=scripts/roots.sh
 source scripts/roots.sh
 run_start=$(date +%s)
-windows_tar=$root_dir/windows.tar
 windows_root=$root_dir/windows-root
 src=$windows_root/root/bitvane
 
@@ -28,6 +27,7 @@ src=$windows_root/root/bitvane
 # ~/bitvane in the root, so the shared Qt is ~/shared/windows beside it.
 root_home=/root
 bind_checkout() {
+  root_bind_cache
   [ ! -d ../shared/windows ] || root_bind ro "$(realpath ../shared/windows)" "$root_home/shared/windows"
   mkdir -p .cache
   root_bind rw "$project/.cache" "$root_home/bitvane/.cache"
@@ -45,20 +45,13 @@ if [ "${1:-}" = --enter ]; then
 fi
 [ $# -gt 0 ] || set -- make windows
 
-# 1. The Windows build's root, from today's base root.
+# 1. The Windows build's root: the base root and the Windows build's packages,
+# cached while that list is unchanged and the archive has nothing newer.
 mapfile -t packages < <(scripts/install-windows-deps.sh --list)
 packages+=(git)
-key="$(date -u +%F) ${root_sources[*]} ${packages[*]}"
-root_is_fresh=
-if [ -f "$windows_tar" ] && [ "$(cat "$windows_tar.key" 2>/dev/null)" = "$key" ]; then
-  echo "== $root_tag: the Windows build's root of $(date -u +%F) is current"
-else
-  # shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
-  base_root
-  step "the Windows build's root: ${#packages[@]} packages"
-  rm -f "$windows_tar" "$windows_tar.key"
-  fresh_root "$windows_root"
-  in_root "$windows_root" 'apt-get update -qq
+make_windows_root() {
+  base_root "$1"
+  in_root "$1" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends "$@" >/dev/null
 x86_64-w64-mingw32-g++-posix --version | head -n1
 wine --version' "${packages[@]}" >"$root_dir/logs/windows-root.log" 2>&1 || {
@@ -67,16 +60,11 @@ wine --version' "${packages[@]}" >"$root_dir/logs/windows-root.log" 2>&1 || {
     exit 1
   }
   tail -n 2 "$root_dir/logs/windows-root.log"
-  tar -C "$windows_root" -cf "$windows_tar.new" .
-  mv "$windows_tar.new" "$windows_tar"
-  echo "$key" >"$windows_tar.key"
-  root_is_fresh=1
-  step_done
-fi
+}
+cached_root windows "$windows_root" make_windows_root "${packages[@]}"
 
-# 2. A fresh copy with the clone (the root just made is one), and COMMAND in it.
-step "fresh Windows build root with a clone of $(git rev-parse --short HEAD) and the worktree"
-[ -n "$root_is_fresh" ] || fresh_root "$windows_root" "$windows_tar"
+# 2. The clone in that fresh copy, and COMMAND in it.
+step "clone of $(git rev-parse --short HEAD) and the worktree in the Windows build root"
 clone_into "$src" --worktree
 step_done
 bind_checkout

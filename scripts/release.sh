@@ -132,9 +132,7 @@ root_suite=$other_suite
 source scripts/roots.sh
 other_root=$root_dir/build
 other_build() {
-  # shellcheck disable=SC2119 # the base root takes no mmdebstrap options here
-  base_root
-  fresh_root "$other_root"
+  base_root "$other_root"
   clone_into "$other_root/root/bitvane"
   in_root "$other_root" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends git make >/dev/null
