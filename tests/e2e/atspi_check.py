@@ -61,6 +61,21 @@ def controls(app):
     return found
 
 
+def control(app, name, seconds=10):
+    """The accessible of that name under the application, once the tree has it.
+
+    A walk skips a child that did not answer (pyatspi gives None for it), and
+    with it every control below; seen under load right after a message box
+    closed, when the application's list of windows still names the box.
+    """
+    deadline = time.monotonic() + seconds
+    while True:
+        found = controls(app).get(name)
+        if found is not None or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
 def states(acc):
     return acc.getState()
 

@@ -21,7 +21,7 @@ import tty
 
 import pyatspi
 
-from atspi_check import controls, eventually, find_application, states, text_of
+from atspi_check import control, controls, eventually, find_application, states, text_of
 # atspi_check has put tests/support on the path.
 from operation_steps import FIRST_FOCUS, REG1_ONES, STEPS, key, typed
 from window_close import close_and_check_exit
@@ -257,7 +257,10 @@ def run(app_path, out):
                 failures.append(f"after {what}: Orca did not speak {missing}; it said {speech.since(begin)!r}")
                 break
             for field, expected_text in field_text:
-                acc = controls(accessible)[field]
+                acc = control(accessible, field)
+                if acc is None:
+                    failures.append(f"after {what}: no control named {field!r} on the accessibility bus")
+                    break
                 now = eventually(lambda: text_of(acc), expected_text)  # noqa: B023
                 if now != expected_text:
                     failures.append(f"after {what}: {field} reads {now!r}, not {expected_text!r}")
