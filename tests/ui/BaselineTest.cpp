@@ -34,9 +34,9 @@ QString KindOf(const QWidget* w) {
 }
 
 QString TextOf(const QWidget* w) {
-  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-  if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
-  if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
   return {};
 }
 
@@ -94,14 +94,14 @@ void BaselineTest::ControlsMatchTheWindowsInOrder() {
   }
   QCOMPARE(TextOf(copy), TextOf(control));
   QCOMPARE(copy->font().bold(), control->font().bold());
-  if (auto* frame = qobject_cast<const QFrame*>(control)) {
-    auto* copyFrame = qobject_cast<const QFrame*>(copy);
+  if (const auto* frame = qobject_cast<const QFrame*>(control)) {
+    const auto* copyFrame = qobject_cast<const QFrame*>(copy);
     QCOMPARE(copyFrame->frameShape(), frame->frameShape());
     QCOMPARE(copyFrame->frameShadow(), frame->frameShadow());
     QCOMPARE(copyFrame->lineWidth(), frame->lineWidth());
   }
-  if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
-    auto* copyEdit = qobject_cast<const QLineEdit*>(copy);
+  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+    const auto* copyEdit = qobject_cast<const QLineEdit*>(copy);
     QCOMPARE(copyEdit->maxLength(), edit->maxLength());
     QCOMPARE(copyEdit->isReadOnly(), edit->isReadOnly());
   }
