@@ -13,11 +13,8 @@ root_dir=$work/leg
 # shellcheck source=scripts/roots.sh
 source scripts/roots.sh
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/checks.sh
+source tests/support/checks.sh
 
 # A small root: some files, one installed package, and a .deb apt left behind.
 root=$work/root
@@ -44,18 +41,20 @@ for case in "${cases[@]}"; do
   IFS='@' read -r name damage complete <<<"$case"
   store_root "$entry" "$root" "$key"
   eval "$damage"
-  if entry_copy "$entry" "$key" "$work/copy"; then found=yes; else found=no; fi
-  [ "$found" = "$complete" ] || fail "$name: found complete: $found, expected $complete"
-  [ "$found" = no ] || cmp -s "$root/etc/payload" "$work/copy/etc/payload" || fail "$name: the copy differs from the root"
+  if entry_copy "$entry" "$key" "$work/copy"; then verdict=yes; else verdict=no; fi
+  [ "$verdict" = "$complete" ] || fail "$name: found complete: $verdict, expected $complete"
+  [ "$verdict" = no ] || cmp -s "$root/etc/payload" "$work/copy/etc/payload" || fail "$name: the copy differs from the root"
 done
 
 # What is stored: the manifest lists the installed package, the tarball
 # holds the root but not apt's downloads, and only the entry is left.
 store_root "$entry" "$root" "$key"
 grep -qx 'base-files:all 13.8' "$entry/manifest" || fail "manifest: $(cat "$entry/manifest")"
-tar -tf "$entry/root.tar" | grep -qx './etc/payload' || fail "the tarball lacks etc/payload"
-! tar -tf "$entry/root.tar" | grep -q '\.deb$' || fail "the tarball holds apt's .debs"
+# The listing is read from a file: grep -q ending at its first match would
+# end tar with SIGPIPE, which pipefail counts as a failure.
+tar -tf "$entry/root.tar" >"$work/listing"
+grep -qx './etc/payload' "$work/listing" || fail "the tarball lacks etc/payload"
+! grep -q '\.deb$' "$work/listing" || fail "the tarball holds apt's .debs"
 [ "$(find "$work/cache/roots" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "more than the entry left in roots/"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "PASS: root cache entries"
+passed "PASS: root cache entries"
