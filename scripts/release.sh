@@ -131,9 +131,11 @@ root_suite=$other_suite
 # shellcheck source=scripts/roots.sh
 source scripts/roots.sh
 other_root=$root_dir/build
+# The clone is root's ~/bitvane in the root.
+other_clone=$other_root/root/bitvane
 other_build() {
   base_root "$other_root"
-  clone_into "$other_root/root/bitvane"
+  clone_into "$other_clone"
   in_root "$other_root" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends git make >/dev/null
 cd ~/bitvane
@@ -173,8 +175,8 @@ gather() {
   done
 }
 # shellcheck disable=SC2086 # the lists are globs
-gather $here_packages "$other_root"/root/bitvane/build/bitvane_*.deb \
-  "$other_root"/root/bitvane/build-arm64/bitvane_*_arm64.deb $windows_packages
+gather $here_packages "$other_clone"/build/bitvane_*.deb "$other_clone"/build-arm64/bitvane_*_arm64.deb \
+  $windows_packages
 [ "$gathered" -eq 6 ] || { echo "release: $gathered packages, not 6" >&2; exit 1; }
 for deb in "$out"/*.deb; do
   case $(basename "$deb") in
