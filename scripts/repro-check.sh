@@ -8,6 +8,9 @@
 # The packages (NAME: the target, the files it makes, globs in the clone):
 #   deb     make package          build/bitvane_*.deb, the machine's own architecture
 #   arm64   make arm64-package    build-arm64/bitvane_*_arm64.deb, the cross build
+#   windows make windows-package  build-windows/bitvane-*-win64.exe and .zip; on
+#                                 Debian 12 in a Debian 13 root, the clone's path
+#                                 in the root differing as the clones' do
 # With no --package, or with --all, every one. JOBS sets each build's
 # parallelism; KEEP=1 keeps the clones and the packages.
 # More in docs/building.md (Reproducible).
@@ -18,7 +21,8 @@ root=$PWD
 declare -A target files
 target[deb]=package files[deb]='build/bitvane_*.deb'
 target[arm64]=arm64-package files[arm64]='build-arm64/bitvane_*_arm64.deb'
-all=(deb arm64)
+target[windows]=windows-package files[windows]='build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip'
+all=(deb arm64 windows)
 
 chosen=()
 work=
@@ -64,23 +68,60 @@ rm -rf "$reports"
 # each build is the one its target always makes. Both builds compile every
 # source: a hit in ccache would hand the second the first one's objects.
 flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF -DBITVANE_CCACHE=OFF"
-targets=()
-for name in "${chosen[@]}"; do targets+=("${target[$name]}"); done
+targets=() windows=
+for name in "${chosen[@]}"; do
+  if [ "$name" = windows ]; then windows=1; else targets+=("${target[$name]}"); fi
+done
+# shellcheck source=/dev/null
+debian=$(. /etc/os-release && echo "${VERSION_ID:-}")
+# The Qt for Windows as the checkout sees it: the shared one beside it (linked
+# beside each clone), else the one scripts/build-windows-qt.sh left.
+if [ -z "${BITVANE_WINDOWS_QT:-}" ] && [ ! -d ../shared/windows ] && [ -d .cache/qt-6.8.2-mingw64 ]; then
+  export BITVANE_WINDOWS_QT=$root/.cache/qt-6.8.2-mingw64
+fi
+
+# windows_in_debian13 PATH UMASK TZ LOCALE: make windows-package in the Debian
+# 13 root, in a clone at PATH there (the root's own clone is ~/bitvane), whose
+# packages go to ~/bitvane/build-windows/, which comes back to the clone here.
+# shellcheck disable=SC2016 # the script run in the root expands its own variables
+windows_in_debian13() {
+  scripts/debian13-windows.sh bash -euo pipefail -c 'umask "$2"
+if [ "$1" != ~/bitvane ]; then
+  mkdir -p "$(dirname "$1")"
+  git clone -q ~/bitvane "$1"
+  ln -s ~/shared "$(dirname "$1")/shared"
+fi
+cd "$1"
+env TZ="$3" LC_ALL="$4" LANG="$4" WINDOWS_CMAKE_FLAGS="$5" make windows-package
+if [ "$1" != ~/bitvane ]; then
+  mkdir -p ~/bitvane/build-windows
+  cp build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip ~/bitvane/build-windows/
+fi' windows "$@" "$flags"
+}
 
 # build NAME CLONE-DIRECTORY UMASK TZ LOCALE: the chosen targets in a new
 # clone; each package made is copied to WORK/NAME/.
 build() {
   local name=$1 dir=$2 mask=$3 zone=$4 locale=$5
-  echo "== build $name: $dir, umask $mask, TZ=$zone, LC_ALL=$locale, ${targets[*]}"
+  echo "== build $name: $dir, umask $mask, TZ=$zone, LC_ALL=$locale, ${chosen[*]}"
   mkdir -p "$(dirname "$dir")" "$work/$name"
   (
     umask "$mask"
     git clone -q --no-hardlinks "$root" "$dir"
     git -C "$dir" checkout -q --detach "$commit"
+    [ ! -d ../shared/windows ] || ln -s "$(realpath ../shared)" "$(dirname "$dir")/shared"
     cd "$dir"
-    env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$locale" LANG="$locale" \
-      make "${targets[@]}" CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags" >"$work/$name.log" 2>&1
-  ) || {
+    unset SOURCE_DATE_EPOCH
+    if [ ${#targets[@]} -gt 0 ]; then
+      env TZ="$zone" LC_ALL="$locale" LANG="$locale" \
+        make "${targets[@]}" CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags"
+    fi
+    if [ -n "$windows" ] && [ "$debian" = 12 ]; then
+      windows_in_debian13 "/root/${dir#"$work"/}" "$mask" "$zone" "$locale"
+    elif [ -n "$windows" ]; then
+      env TZ="$zone" LC_ALL="$locale" LANG="$locale" make windows-package WINDOWS_CMAKE_FLAGS="$flags"
+    fi
+  ) >"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log" >&2
     echo "repro-check: build $name failed (log: $work/$name.log)" >&2
     exit 1
