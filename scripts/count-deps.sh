@@ -2,13 +2,21 @@
 # SPDX-License-Identifier: MIT
 # How many packages, and how many megabytes to download, each package set of
 # scripts/install-deps.sh brings to a fresh minimal Debian root (git and make
-# only) of each release, simulated by apt; as root. docs/building.md keeps the
-# counts.
-#   scripts/count-deps.sh [SUITE...]   default: bookworm trixie
-# shellcheck disable=SC2016 # the script run inside the root expands its own variables
+# only) of each release, simulated by apt; as root. With --build it then
+# proves the run set in that root: `make run` installs exactly what was
+# counted for it and starts the program, the plain CMake build and install
+# work with it alone, and configuring with the tests stops at GoogleTest.
+# docs/building.md keeps the counts.
+#   scripts/count-deps.sh [--build] [SUITE...]   default: bookworm trixie
+# shellcheck disable=SC2016 # the scripts run inside the root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "count-deps: run as root (it builds and enters root file systems)" >&2; exit 1; }
+build=
+if [ "${1:-}" = --build ]; then
+  build=1
+  shift
+fi
 
 # What a command installs: make run, make test, and the CI scripts' sets;
 # each as its name and its packages.
@@ -26,11 +34,13 @@ for suite in "$@"; do
   root_suite=$suite
   # shellcheck source=scripts/roots.sh
   source scripts/roots.sh
-  base_root --include=git,make
-  fresh_root "$root_dir/root"
-  # apt simulates without downloading: an Inst line a package, and the URIs
-  # (with their sizes) of the archives that a real run would fetch.
-  in_root "$root_dir/root" 'apt-get update -qq
+  root=$root_dir/root
+  base_root "$root"
+  # A fresh machine: the base, git and make. apt simulates without
+  # downloading: an Inst line a package, and the URIs (with their sizes) of
+  # the archives that a real run would fetch.
+  in_root "$root" 'apt-get update -qq
+apt-get install -y -qq --no-install-recommends git make >/dev/null
 while [ $# -gt 0 ]; do
   combination=$1 names=$2
   shift 2
@@ -38,5 +48,35 @@ while [ $# -gt 0 ]; do
   bytes=$(apt-get install --print-uris -qq --no-install-recommends $names | awk "{ sum += \$3 } END { print sum + 0 }")
   printf "%s\t%s\t%d packages\t%d MB\n" "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$combination" "$count" $((bytes / 1000000))
 done' "${plans[@]}" 2>"$root_dir/logs/count.log"
-  remove_root "$root_dir/root"
+  if [ -n "$build" ]; then
+    clone_into "$root/root/bitvane"
+    # make run builds, then starts the program, here on Qt's offscreen
+    # platform: it must still be running 5 s after it appeared. What make run
+    # installed is dpkg's count of packages after it less before it.
+    in_root "$root" 'cd ~/bitvane
+installed() { dpkg-query -W -f="\${db:Status-Status}\n" | grep -cx installed; }
+program() { for exe in /proc/[0-9]*/exe; do [ "$(readlink "$exe" 2>/dev/null)" != "$PWD/build/bitvane" ] || basename "${exe%/exe}"; done; }
+running() { [ -n "$(program)" ]; }
+before=$(installed)
+expected=$(apt-get install -s --no-install-recommends $(scripts/install-deps.sh --list run) | grep -c "^Inst ")
+QT_QPA_PLATFORM=offscreen make run JOBS="$1" >/tmp/make-run.log 2>&1 &
+make=$!
+while kill -0 "$make" 2>/dev/null && ! running; do sleep 1; done
+sleep 5
+running || { tail -n 30 /tmp/make-run.log; echo "make run did not start the program, or it ended"; exit 1; }
+kill $(program) "$make"
+after=$(installed)
+echo "make run: installed $((after - before)) packages, the run set counts $expected; the program started"
+[ $((after - before)) -eq "$expected" ]
+cmake -S . -B b -DBUILD_TESTING=OFF >/dev/null && cmake --build b -j"$1" >/dev/null && cmake --install b --prefix /tmp/plain >/dev/null
+test -x /tmp/plain/bin/bitvane
+echo "plain CMake build with the tests off: built and installed $(find /tmp/plain -type f | wc -l) files"
+if cmake -S . -B t >/tmp/with-tests.log 2>&1; then echo "configuring with the tests did not stop"; exit 1; fi
+grep -F "GoogleTest not found" /tmp/with-tests.log' "${JOBS:-$(nproc)}" 2>"$root_dir/logs/build.log" || {
+      tail -n 30 "$root_dir/logs/build.log" >&2
+      echo "count-deps: the run set's check failed in $suite (log: $root_dir/logs/build.log)" >&2
+      exit 1
+    }
+  fi
+  remove_root "$root"
 done
