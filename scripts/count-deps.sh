@@ -38,9 +38,11 @@ for suite in "$@"; do
   base_root "$root"
   # A fresh machine: the base, git and make. apt simulates without
   # downloading: an Inst line a package, and the URIs (with their sizes) of
-  # the archives that a real run would fetch.
+  # the archives that a real run would fetch, which are all of them once the
+  # machine's shared .debs are out of the root's archives.
   in_root "$root" 'apt-get update -qq
 apt-get install -y -qq --no-install-recommends git make >/dev/null
+apt-get clean
 while [ $# -gt 0 ]; do
   combination=$1 names=$2
   shift 2
