@@ -124,6 +124,7 @@ in_root() {
   exec {lock}>"$root_apt.lock"
   flock "$lock"
   link_debs "$dir/var/cache/apt/archives" "$root_apt"
+  debs_prune "$root_apt"
   exec {lock}>&-
   return "$status"
 }
@@ -142,8 +143,14 @@ root_current() {
     echo "== $root_tag: apt-get update failed in $dir (log: $log)" >&2
     return 1
   }
-  changes=$({ "${apt[@]}" -s dist-upgrade && "${apt[@]}" -s install --no-install-recommends "$@"; } |
-    grep -E '^(Inst|Remv) ' | sort -u) || true
+  # apt failing (a package gone from the archive, unmet dependencies) lists
+  # no change, yet the root is not what a fresh set-up would get.
+  changes=$("${apt[@]}" -s dist-upgrade 2>&1 && "${apt[@]}" -s install --no-install-recommends "$@" 2>&1) || {
+    echo "== $root_tag: apt cannot bring $dir up to date:" >&2
+    tail -n 5 <<<"$changes" >&2
+    return 1
+  }
+  changes=$(grep -E '^(Inst|Remv) ' <<<"$changes" | sort -u) || true
   [ -z "$changes" ] && return 0
   echo "== $root_tag: the archive has moved on ($(wc -l <<<"$changes") changes), e.g.:"
   head -n 5 <<<"$changes"
@@ -152,22 +159,18 @@ root_current() {
 
 # entry_copy ENTRY KEY DIR: DIR becomes a fresh copy of the cache entry
 # ENTRY if it was written to its end for KEY: its key (written last) is KEY,
-# and its tarball has the size and checksum recorded (summed as it is read).
+# and its tarball has the size and checksum recorded. The sum is read first
+# and the copy made after it, from the page cache: a reader beside the sum
+# (through a fifo) could end before opening it and leave the writer waiting
+# for ever, with the entry's lock held.
 entry_copy() {
-  local entry=$1 dir=$3 size sum fifo tar_pid
+  local entry=$1 dir=$3 size sum
   [ -f "$entry/key" ] && [ -f "$entry/manifest" ] && [ -f "$entry/root.tar.sum" ] || return 1
   [ "$(cat "$entry/key")" = "$2" ] || return 1
   read -r size sum <"$entry/root.tar.sum"
   [ "$(stat -c %s "$entry/root.tar" 2>/dev/null)" = "$size" ] || return 1
-  fifo=$dir.tar-fifo
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  fresh_root "$dir" "$fifo" &
-  tar_pid=$!
-  size=$(tee "$fifo" <"$entry/root.tar" | sha256sum | cut -d' ' -f1) || true
-  wait "$tar_pid" || size=
-  rm -f "$fifo"
-  [ "$size" = "$sum" ]
+  [ "$(sha256sum <"$entry/root.tar" | cut -d' ' -f1)" = "$sum" ] || return 1
+  fresh_root "$dir" "$entry/root.tar"
 }
 
 # store_root ENTRY DIR KEY: the root in DIR becomes the cache entry ENTRY,
@@ -207,7 +210,9 @@ cached_root() {
     if ! entry_copy "$entry" "$key" "$dir"; then
       echo "== $root_tag: the cached $name root is incomplete or damaged"
     elif root_current "$dir" "$@"; then
+      cache_used "$entry"
       exec {lock}>&-
+      cache_prune "$root_cache"
       echo "== $root_tag: the cached $name root is current: copied and checked in $(seconds "$started") s"
       return 0
     fi
@@ -215,7 +220,9 @@ cached_root() {
   echo "== $root_tag: making the $name root ($root_suite, $root_arch)"
   "$maker" "$dir"
   store_root "$entry" "$dir" "$key"
+  cache_used "$entry"
   exec {lock}>&-
+  cache_prune "$root_cache"
   echo "== $root_tag: the $name root made and stored in $(seconds "$started") s ($entry)"
 }
 
