@@ -70,7 +70,8 @@ leg_launch() {
   leg_say "$name: started: ${leg_command[$name]}(JOBS=$jobs)"
   # A session of its own, so that an interrupted run can end the leg with
   # everything it started.
-  JOBS=$jobs setsid bash -c "${leg_command[$name]}" </dev/null >"$log" 2>&1 &
+  # The run's lock stays here: a daemon a leg leaves behind would hold it.
+  JOBS=$jobs setsid bash -c "${leg_command[$name]}" </dev/null >"$log" 2>&1 {leg_lock}>&- &
   leg_pid_of[$!]=$name
 }
 
@@ -99,16 +100,29 @@ leg_stop_all() {
 # LEG_LOGS/summary.txt, by default build/ci/), and returns 1 when a leg did not pass.
 run_legs() {
   leg_logs=${LEG_LOGS:-build/ci}
+  local name need
+  for name in "${legs[@]}"; do
+    for need in ${leg_needs[$name]}; do
+      [ -n "${leg_verdict[$need]:-}" ] || { echo "leg $name: needs $need, which is no leg" >&2; return 2; }
+    done
+  done
+  # One run at a time in a checkout: another's legs would build in the same folders.
+  mkdir -p "$(dirname "$leg_logs")"
+  exec {leg_lock}>"$leg_logs.lock"
+  flock -n "$leg_lock" || { echo "ci: another run is using $leg_logs" >&2; return 1; }
   rm -rf "$leg_logs"
   mkdir -p "$leg_logs"
   leg_logs=$(realpath "$leg_logs")
-  local slots jobs running=0 name pid status run_start
+  local slots jobs running=0 pid status run_start
   slots=$(leg_slots)
   jobs=$(($(nproc) / slots))
   [ "$jobs" -ge 1 ] || jobs=1
   run_start=$(date +%s)
   leg_say "${#legs[@]} legs, $slots at a time on $(nproc) cores, logs in $leg_logs"
-  trap 'leg_stop_all; exit 130' INT TERM
+  # The legs run in sessions of their own, which a hang-up would not reach.
+  trap 'leg_stop_all; exit 130' INT
+  trap 'leg_stop_all; exit 143' TERM
+  trap 'leg_stop_all; exit 129' HUP
   while :; do
     for name in "${legs[@]}"; do
       [ "${leg_verdict[$name]}" = waiting ] || continue
@@ -126,7 +140,7 @@ run_legs() {
     leg_finish "$pid" "$status"
     running=$((running - 1))
   done
-  trap - INT TERM
+  trap - INT TERM HUP
 
   local failed=0
   for name in "${legs[@]}"; do

@@ -55,4 +55,25 @@ expect "1 slot: legs one after another" "$(overlapped "$work/1.times")" 0
 expect "3 slots: legs side by side" "$([ "$(overlapped "$work/3.times")" -gt 0 ] && echo yes)" yes
 expect "3 slots: a leg's share of the cores" "$(grep -o 'JOBS=[0-9]*' "$work/logs-3/after-slow.log")" "JOBS=$(($(nproc) / 3 > 0 ? $(nproc) / 3 : 1))"
 
+# Refusals before any leg starts: a leg that needs no leg, and a second run
+# in the same place while the first is running.
+refused() {
+  (
+    # shellcheck source=scripts/legs.sh
+    source "$here/../../scripts/legs.sh"
+    leg first -- touch "$work/ran"
+    leg second --needs "$1" -- true
+    LEG_LOGS=$work/logs-refused run_legs
+  ) >"$work/refused.out" 2>&1 && echo 0 || echo $?
+}
+rm -f "$work/ran"
+expect "a need that is no leg: the status" "$(refused frist)" 2
+expect "a need that is no leg: said" "$(grep -c 'needs frist, which is no leg' "$work/refused.out")" 1
+exec {held}>"$work/logs-refused.lock"
+flock "$held"
+expect "a second run at once: the status" "$(refused first)" 1
+exec {held}>&-
+expect "a refused run started no leg" "$([ -e "$work/ran" ] && echo ran || echo none)" none
+expect "the run once the first has ended" "$(refused first)" 0
+
 passed "PASS: the leg driver"
