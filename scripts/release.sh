@@ -83,17 +83,14 @@ run() {
   echo "== release: $name done in $(seconds "$start") s"
 }
 
-# The clone. Qt for Windows beside the checkout (../shared/windows) is seen
-# beside the clone too, where scripts/debian13-windows.sh looks for it;
-# otherwise the one scripts/build-windows-qt.sh left in the checkout's .cache.
+# The clone, which sees the checkout's Qt for Windows.
 clone=$work/src/bitvane
 mkdir -p "$work/src"
 git clone -q --no-hardlinks "$project" "$clone"
 git -C "$clone" checkout -q --detach "$commit"
-[ ! -d ../shared/windows ] || ln -s "$(realpath ../shared)" "$work/src/shared"
-if [ -z "${BITVANE_WINDOWS_QT:-}" ] && [ ! -d ../shared/windows ] && [ -d .cache/qt-6.8.2-mingw64 ]; then
-  export BITVANE_WINDOWS_QT=$project/.cache/qt-6.8.2-mingw64
-fi
+# shellcheck source=scripts/windows-qt.sh
+source scripts/windows-qt.sh
+windows_qt_beside "$clone"
 cd "$clone"
 # sbom_script FILE...: the commands, for bash in the clone, that write each
 # FILE's SBOM beside it and check the two against each other.

@@ -4,7 +4,7 @@
 # two fresh clones that differ in path, time, time zone, umask and locale;
 # each package must be byte-identical in the two, and diffoscope's report on
 # one that is not is kept in build/repro-check/.
-#   scripts/repro-check.sh [--all | --package NAME]... [work directory, default a new one under /tmp]
+#   scripts/repro-check.sh [--all | --package NAME]... [WORK]   (WORK: an empty folder, kept; default a new one under /tmp)
 # The packages (NAME: the target, the files it makes, globs in the clone):
 #   deb     make package          build/bitvane_*.deb, the machine's own architecture
 #   arm64   make arm64-package    build-arm64/bitvane_*_arm64.deb, the cross build
@@ -12,9 +12,10 @@
 #                                 Debian 12 in a Debian 13 root, the clone's path
 #                                 in the root differing as the clones' do
 # With no --package, or with --all, every one. JOBS sets each build's
-# parallelism; KEEP=1 keeps the clones and the packages.
+# parallelism; KEEP=1 keeps the folder made under /tmp.
 # More in docs/building.md (Reproducible).
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -41,7 +42,7 @@ while [ $# -gt 0 ]; do
       echo "usage: $0 [--all | --package NAME]... [work directory]" >&2
       exit 2
       ;;
-    *) work=$1 ;;
+    *) work=$(cd "$here" && realpath -m "$1") ;;
   esac
   shift
 done
@@ -58,9 +59,14 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "repro-check: the tree has uncommitted changes; checking the commit $commit without them" >&2
 fi
 
-work=${work:-$(mktemp -d /tmp/bitvane-repro.XXXXXX)}
-mkdir -p "$work"
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+# A work folder named is kept; the clones go into it, which must be empty.
+if [ -n "$work" ]; then
+  mkdir -p "$work"
+  [ -z "$(ls -A "$work")" ] || { echo "repro-check: $work is not empty" >&2; exit 2; }
+else
+  work=$(mktemp -d /tmp/bitvane-repro.XXXXXX)
+  [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+fi
 reports=$root/build/repro-check
 rm -rf "$reports"
 
@@ -74,11 +80,8 @@ for name in "${chosen[@]}"; do
 done
 # shellcheck source=/dev/null
 debian=$(. /etc/os-release && echo "${VERSION_ID:-}")
-# The Qt for Windows as the checkout sees it: the shared one beside it (linked
-# beside each clone), else the one scripts/build-windows-qt.sh left.
-if [ -z "${BITVANE_WINDOWS_QT:-}" ] && [ ! -d ../shared/windows ] && [ -d .cache/qt-6.8.2-mingw64 ]; then
-  export BITVANE_WINDOWS_QT=$root/.cache/qt-6.8.2-mingw64
-fi
+# shellcheck source=scripts/windows-qt.sh
+source scripts/windows-qt.sh
 
 # windows_in_debian13 PATH UMASK TZ LOCALE: make windows-package in the Debian
 # 13 root, in a clone at PATH there (the root's own clone is ~/bitvane), whose
@@ -109,7 +112,7 @@ build() {
     umask "$mask"
     git clone -q --no-hardlinks "$root" "$dir"
     git -C "$dir" checkout -q --detach "$commit"
-    [ ! -d ../shared/windows ] || ln -s "$(realpath ../shared)" "$(dirname "$dir")/shared"
+    windows_qt_beside "$dir"
     cd "$dir"
     unset SOURCE_DATE_EPOCH
     if [ ${#targets[@]} -gt 0 ]; then
