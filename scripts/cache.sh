@@ -1,14 +1,12 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that keep things between runs and clones: cache_dir
-# [SUB] prints the machine's cache folder (or its SUB folder), making it.
-# The folder is $BITVANE_CACHE_DIR, else /var/cache/bitvane where it can be
-# written (root), else ~/.cache/bitvane. Its folders: roots/ (the Debian
-# roots), apt/ (the packages downloaded into them), wine/ (the initialised
-# Wine prefix), ccache/ (the compiler cache), analyse/ (the analysers' clean
-# verdicts). Entries unused for a month, and all but the newest .deb of a
-# package, are pruned. More in docs/ci.md (The caches).
+# Sourced by the scripts that keep things between runs and clones: the
+# machine's cache folder (cache_dir [SUB]) and its pruning. More in
+# docs/ci.md (The caches).
 
+# cache_dir [SUB]: prints the cache folder (or its SUB folder), making it:
+# $BITVANE_CACHE_DIR, else /var/cache/bitvane where it can be written (root),
+# else ~/.cache/bitvane.
 cache_dir() {
   local dir
   for dir in "${BITVANE_CACHE_DIR:-/var/cache/bitvane}" "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/bitvane"; do

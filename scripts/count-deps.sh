@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# How many packages, and how many megabytes to download, each package set of
-# scripts/install-deps.sh brings to a fresh minimal Debian root (git and make
-# only) of each release, simulated by apt; as root. With --build it then
-# proves the run set in that root: `make run` installs exactly what was
-# counted for it and starts the program, the plain CMake build and install
-# work with it alone, and configuring with the tests stops at GoogleTest.
-# docs/building.md keeps the counts.
+# Counts the packages and megabytes each set of scripts/install-deps.sh
+# brings to a fresh minimal root (git and make) of each Debian release; with
+# --build, proves there that the run set alone serves `make run` and the plain
+# CMake build. As root. More in docs/building.md (What each command installs).
 #   scripts/count-deps.sh [--build] [SUITE...]   default: bookworm trixie
 # shellcheck disable=SC2016 # the scripts run inside the root expand their own variables
 set -euo pipefail

@@ -1,30 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# `make release`: every package of the current commit, each built by the
-# target that CI builds it with, gathered in dist/<version>/ with what lets a
-# user check it:
-#   bitvane-<version>.tar.gz          the source (git archive, reproducible)
-#   bitvane_<version>-1~deb12_amd64.deb, ..._arm64.deb
-#                                     `make package` and `make arm64-package` on Debian 12
-#   bitvane_<version>-1~deb13_amd64.deb, ..._arm64.deb
-#                                     the same targets in a Debian 13 root
-#   bitvane-<version>-win64.exe, .zip `make windows-package` (in a Debian 13
-#                                     root on Debian 12, scripts/debian13-windows.sh)
-#   <package>.spdx.json               each package's SBOM (scripts/sbom.py), made and
-#                                     checked where the package was built
-#   RELEASE-NOTES.md                  packaging/changelog's newest entry
-#   SHA256SUMS                        of all the above, sorted by name
-# On Debian 13 the Debian 12 packages come from a Debian 12 root, and Windows'
-# build runs on the machine itself. The builds leave the tests out; the
-# packages are the bytes that the same targets give with them (the tests are
-# neither in a package nor linked into the program).
-#
-# Everything is built from a fresh clone of HEAD in build-release/ (the
-# checkout's own build folders and uncommitted changes stay out of it) and
-# only a complete dist/<version>/ replaces the one before. Runs as root (the
-# roots); the Debian roots are made as the Debian 13 leg's (scripts/roots.sh).
-#   scripts/release.sh
-# JOBS sets each build's parallelism; KEEP=1 keeps build-release/.
+# `make release`: every package of the current commit (the source tarball,
+# the Debian 12 and 13 .debs for amd64 and arm64, the Windows installer and
+# .zip), each built by its own target, with SBOMs, release notes and
+# SHA256SUMS, in dist/<version>/. Runs as root, from a fresh clone of HEAD.
+#   scripts/release.sh        (JOBS: each build's parallelism; KEEP=1 keeps build-release/)
+# More in docs/building.md (Release).
 # shellcheck disable=SC2016 # the scripts run inside a root expand their own variables
 set -euo pipefail
 cd "$(dirname "$0")/.."

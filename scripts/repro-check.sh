@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds packages of the current commit twice, each with its own target, in
-# two fresh clones that differ in path, time, time zone, umask and locale;
-# each package must be byte-identical in the two, and diffoscope's report on
-# one that is not is kept in build/repro-check/.
-#   scripts/repro-check.sh [--all | --package NAME]... [WORK]   (WORK: an empty folder, kept; default a new one under /tmp)
-# The packages (NAME: the target, the files it makes, globs in the clone):
-#   deb     make package          build/bitvane_*.deb, the machine's own architecture
-#   arm64   make arm64-package    build-arm64/bitvane_*_arm64.deb, the cross build
-#   windows make windows-package  build-windows/bitvane-*-win64.exe and .zip; on
-#                                 Debian 12 in a Debian 13 root, the clone's path
-#                                 in the root differing as the clones' do
-# With no --package, or with --all, every one. JOBS sets each build's
-# parallelism; KEEP=1 keeps the folder made under /tmp.
-# More in docs/building.md (Reproducible).
+# Builds each package of the current commit twice, in two clones that differ
+# in path, time, time zone, umask and locale; every package must be
+# byte-identical, and diffoscope's report on one that is not is kept in
+# build/repro-check/. Packages: deb, arm64, windows.
+#   scripts/repro-check.sh [--all | --package NAME]... [WORK]
+# WORK, an empty folder, is kept; by default one under /tmp, removed unless
+# KEEP=1. JOBS: each build's parallelism. More in docs/building.md (Reproducible).
 set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")/.."
