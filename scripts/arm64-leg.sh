@@ -85,6 +85,12 @@ start_x_session "$workdir"
 # The program, in the root; the host's X server is reached through its
 # abstract socket, which the root shares.
 ROOT_DISPLAY=$DISPLAY start_program in_root "$bare" 'exec bitvane' >"$leg/logs/bitvane.log" 2>&1
+# app_pid is the shell that runs in_root; the program is the first process of
+# the namespace of its child, unshare. unshare waits out SIGTERM, and such a
+# process takes no signal it has no handler for: killed, unshare takes the
+# namespace's processes with it.
+stop_namespace() { [ -z "${app_pid:-}" ] || pkill -KILL -P "$app_pid" 2>/dev/null || true; }
+at_exit stop_namespace
 
 # Emulated start-up takes some seconds; a busy machine makes it more.
 wait_for_main 120
@@ -107,6 +113,7 @@ program_gone && fail "bitvane has ended"
 step_done
 
 if [ -z "${KEEP:-}" ]; then
+  stop_namespace
   stop_started app_pid
   remove_root "$bare"
 fi
