@@ -4,9 +4,11 @@
 # in path, time, time zone, umask and locale; every package must be
 # byte-identical, and diffoscope's report on one that is not is kept in
 # build/repro-check/. Packages: deb, arm64, windows.
-#   scripts/repro-check.sh [--all | --package NAME]... [WORK]
-# WORK, an empty folder, is kept; by default one under /tmp, removed unless
-# KEEP=1. JOBS: each build's parallelism. More in docs/building.md (Reproducible).
+#   scripts/repro-check.sh [--built] [--all | --package NAME]... [WORK]
+# --built: the first build is the checkout's own, the packages its build
+# folders hold (CI's legs made them) or its targets make; only the second is
+# a clone. WORK, an empty folder, is kept; by default one under /tmp, removed
+# unless KEEP=1. JOBS: each build's parallelism. More in docs/building.md (Reproducible).
 set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")/.."
@@ -19,10 +21,11 @@ target[windows]=windows-package files[windows]='build-windows/bitvane-*-win64.ex
 all=(deb arm64 windows)
 
 chosen=()
-work=
+work='' built=''
 while [ $# -gt 0 ]; do
   case $1 in
     --all) chosen=("${all[@]}") ;;
+    --built) built=1 ;;
     --package)
       if [ -z "${2:-}" ] || [ -z "${target[$2]:-}" ]; then
         echo "repro-check: no such package: ${2:-} (${all[*]})" >&2
@@ -32,7 +35,7 @@ while [ $# -gt 0 ]; do
       shift
       ;;
     -*)
-      echo "usage: $0 [--all | --package NAME]... [work directory]" >&2
+      echo "usage: $0 [--built] [--all | --package NAME]... [work directory]" >&2
       exit 2
       ;;
     *) work=$(cd "$here" && realpath -m "$1") ;;
@@ -49,6 +52,10 @@ done
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  if [ -n "$built" ]; then
+    echo "repro-check: the tree has uncommitted changes, which the checkout's own packages would hold" >&2
+    exit 2
+  fi
   echo "repro-check: the tree has uncommitted changes; checking the commit $commit without them" >&2
 fi
 
@@ -95,6 +102,47 @@ if [ "$1" != ~/bitvane ]; then
 fi' windows "$@" "$flags"
 }
 
+# gather NAME DIR: each chosen package that the clone or checkout DIR holds,
+# copied to WORK/NAME/; fails on one it lacks.
+gather() {
+  local package pattern patterns found
+  for package in "${chosen[@]}"; do
+    read -ra patterns <<<"${files[$package]}"
+    for pattern in "${patterns[@]}"; do
+      # shellcheck disable=SC2206 # a glob in the clone
+      found=("$2"/$pattern)
+      [ -f "${found[0]}" ] || { echo "repro-check: build $1 made no $pattern" >&2; exit 1; }
+      cp "${found[@]}" "$work/$1/"
+    done
+  done
+}
+
+# build_here: the first build, the checkout's own: each chosen package its
+# build folders lack is made by its target here, as configured; those they
+# hold are taken as they are.
+build_here() {
+  local package pattern patterns found missing=()
+  echo "== build first: the checkout's own packages ($root), ${chosen[*]}"
+  mkdir -p "$work/first"
+  for package in "${chosen[@]}"; do
+    read -ra patterns <<<"${files[$package]}"
+    for pattern in "${patterns[@]}"; do
+      # shellcheck disable=SC2206 # a glob in the checkout
+      found=($pattern)
+      [ -f "${found[0]}" ] || { missing+=("${target[$package]}") && break; }
+    done
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== build first: make ${missing[*]}"
+    make "${missing[@]}" >"$work/first.log" 2>&1 || {
+      tail -n 40 "$work/first.log" >&2
+      echo "repro-check: build first failed (log: $work/first.log)" >&2
+      exit 1
+    }
+  fi
+  gather first "$root"
+}
+
 # build NAME CLONE-DIRECTORY UMASK TZ LOCALE: the chosen targets in a new
 # clone; each package made is copied to WORK/NAME/.
 build() {
@@ -122,20 +170,15 @@ build() {
     echo "repro-check: build $name failed (log: $work/$name.log)" >&2
     exit 1
   }
-  local package pattern patterns found
-  for package in "${chosen[@]}"; do
-    read -ra patterns <<<"${files[$package]}"
-    for pattern in "${patterns[@]}"; do
-      # shellcheck disable=SC2206 # a glob in the clone
-      found=("$dir"/$pattern)
-      [ -f "${found[0]}" ] || { echo "repro-check: build $name made no $pattern" >&2; exit 1; }
-      cp "${found[@]}" "$work/$name/"
-    done
-  done
+  gather "$name" "$dir"
 }
 
 # The second build also runs minutes after the first.
-build first "$work/a/bitvane" 022 UTC C
+if [ -n "$built" ]; then
+  build_here
+else
+  build first "$work/a/bitvane" 022 UTC C
+fi
 build second "$work/second-clone/at/a/longer/path/bitvane-copy" 002 Pacific/Kiritimati C.UTF-8
 
 differ=0
