@@ -84,22 +84,20 @@ debian=$(. /etc/os-release && echo "${VERSION_ID:-}")
 source scripts/windows-qt.sh
 
 # windows_in_debian13 PATH UMASK TZ LOCALE: make windows-package in the Debian
-# 13 root, in a clone at PATH there (the root's own clone is ~/bitvane), whose
-# packages go to ~/bitvane/build-windows/, which comes back to the clone here.
+# 13 root, in a clone at PATH under the root's home (the root's own clone is
+# ~/bitvane); the packages go to ~/bitvane/build-windows/, which comes back to
+# the clone here.
 # shellcheck disable=SC2016 # the script run in the root expands its own variables
 windows_in_debian13() {
   scripts/debian13-windows.sh bash -euo pipefail -c 'umask "$2"
-if [ "$1" != ~/bitvane ]; then
-  mkdir -p "$(dirname "$1")"
-  git clone -q ~/bitvane "$1"
-  ln -s ~/shared "$(dirname "$1")/shared"
-fi
-cd "$1"
+clone=~/$1
+mkdir -p "$(dirname "$clone")"
+git clone -q ~/bitvane "$clone"
+ln -s ~/shared "$(dirname "$clone")/shared"
+cd "$clone"
 env TZ="$3" LC_ALL="$4" LANG="$4" WINDOWS_CMAKE_FLAGS="$5" make windows-package
-if [ "$1" != ~/bitvane ]; then
-  mkdir -p ~/bitvane/build-windows
-  cp build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip ~/bitvane/build-windows/
-fi' windows "$@" "$flags"
+mkdir -p ~/bitvane/build-windows
+cp build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip ~/bitvane/build-windows/' windows "$@" "$flags"
 }
 
 # gather NAME DIR: each chosen package that the clone or checkout DIR holds,
@@ -161,7 +159,7 @@ build() {
         make "${targets[@]}" CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags"
     fi
     if [ -n "$windows" ] && [ "$debian" = 12 ]; then
-      windows_in_debian13 "/root/${dir#"$work"/}" "$mask" "$zone" "$locale"
+      windows_in_debian13 "${dir#"$work"/}" "$mask" "$zone" "$locale"
     elif [ -n "$windows" ]; then
       env TZ="$zone" LC_ALL="$locale" LANG="$locale" make windows-package WINDOWS_CMAKE_FLAGS="$flags"
     fi
