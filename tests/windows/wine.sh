@@ -72,8 +72,6 @@ wine_prefix_cached() {
       mv "$new" "$entry"
     ) 9>"$entry.lock" || return 1
   fi
-  cache_used "$entry"
-  cache_prune "$cache"
   echo "$entry"
 }
 
