@@ -71,7 +71,7 @@ reports=$root/build/repro-check
 rm -rf "$reports"
 
 # The tests and benchmarks stay out: no package holds them, and the rest of
-# each build is the one its target always makes. Both builds compile every
+# each build is the one its target always makes. The clones compile every
 # source: a hit in ccache would hand the second the first one's objects.
 flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF -DBITVANE_CCACHE=OFF"
 targets=() windows=
