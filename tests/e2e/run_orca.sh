@@ -44,6 +44,13 @@ started wm_pid $!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for 30 wm_running || fail "openbox did not start"
 
+# In the sanitizer build: Qt's libraries keep no frame pointers, so the fast
+# unwinder ends a leak's allocation stack at its first Qt frame, short of the
+# frame that tests/sanitizers/lsan.supp names for the AT-SPI bridge's key
+# copies, which only a screen reader's key listener makes. The full unwinder
+# reaches it; it doubles the program's time, so only this test takes it.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"; fi
+
 # flock itself holds the lock (-o), not what the check starts.
 status=0
 marked flock -o -E 75 -w 240 "$orca_lock" timeout 240 "$py" "$here/orca_check.py" "$app" "$out" || status=$?
