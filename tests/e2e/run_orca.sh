@@ -21,9 +21,15 @@ at_failure print_logs "$workdir" xvfb openbox launcher bus
 at_failure print_logs "$out" app orca
 at_failure echo "Orca's whole debug output: $out/orca-debug.log"
 
-# Orca runs one screen reader per user and will not start beside another:
-# the Orca test of another build of this user's waits for its turn here.
-orca_lock=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/bitvane-orca-test-$(id -u).lock
+# Orca runs one screen reader per user and will not start beside another
+# that it can see, and it sees those in the Debian roots of scripts/roots.sh
+# too (their pid namespaces lie below this one). The Orca test of another
+# build of this user's, on this machine or in such a root, waits for its turn
+# on this lock: the roots share /run/lock/bitvane with the machine.
+orca_lock_dir=/run/lock/bitvane
+mkdir -m 1777 "$orca_lock_dir" 2>/dev/null || true
+[ -d "$orca_lock_dir" ] && [ -w "$orca_lock_dir" ] || orca_lock_dir=${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}
+orca_lock=$orca_lock_dir/orca-test-$(id -u).lock
 
 start_x_session "$workdir"
 wait_for 30 x_answers || fail "Xvfb does not answer on $DISPLAY"
