@@ -3,7 +3,8 @@
 """Reads the running program's window through AT-SPI, as a screen reader does:
 each control's role, name, description and key binding, the result fields'
 read-only state and the check box's checked state, and field texts after a
-real key press and after real shortcuts, sent with xdotool.
+real key press and after real shortcuts, sent with xdotool; and that a
+BIN field full of digits shows every one of them on screen.
 Usage: atspi_check.py WINDOW_ID PID"""
 import os
 import subprocess
@@ -83,6 +84,20 @@ def states(acc):
 def text_of(acc):
     text = acc.queryText()
     return text.getText(0, text.characterCount)
+
+
+def within_field(field, name):
+    """The field's first and last characters, where the program says they are
+    on screen, lie within the field's own box there."""
+    text = field.queryText()
+    box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    right, bottom = box.x + box.width, box.y + box.height
+    ends = {"first": 0, "last": text.characterCount - 1}
+    for which, offset in ends.items():
+        x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        check(width > 0 and box.x <= x and x + width <= right and box.y <= y and y + height <= bottom,
+              f"{name}: its {which} digit is at x {x}..{x + width}, y {y}..{y + height}, outside the field"
+              f" at x {box.x}..{right}, y {box.y}..{bottom}")
 
 
 def key(*keys):
@@ -165,6 +180,18 @@ def main():
     check(eventually(lambda: text_of(res_hex), "1A") == "1A", f"Reg Res HEX reads {text_of(res_hex)!r} after Alt+A")
     check(eventually(lambda: text_of(reg1_hex), "1A") == "1A", f"Reg 1 HEX reads {text_of(reg1_hex)!r} after Alt+A")
     check(states(reg2_hex).contains(pyatspi.STATE_FOCUSED), "the focus left Reg 2 HEX after Alt+A")
+
+    # 32 digits in a BIN field. In a font too wide for them the line edit
+    # scrolls, and the leading digits fall out of sight on the left with
+    # nothing on screen to say so.
+    reg1_bin = by_name["Reg 1 BIN"]
+    reg1_hex.queryComponent().grabFocus()
+    check(eventually(lambda: states(reg1_hex).contains(pyatspi.STATE_FOCUSED), True), "Reg 1 HEX did not take the focus")
+    subprocess.run(["xdotool", "type", "--window", window, "--delay", "30", "deadbeef"], check=True, timeout=20)
+    bits = "11011110101011011011111011101111"
+    check(eventually(lambda: text_of(reg1_bin), bits) == bits, f"Reg 1 BIN reads {text_of(reg1_bin)!r} after DEADBEEF")
+    if text_of(reg1_bin) == bits:
+        within_field(reg1_bin, "Reg 1 BIN")
 
     return 1 if failures else 0
 

@@ -9,10 +9,13 @@
 #     starts with endbr64; <probe>, built with the same flags, shows the
 #     stack-clash probes and fortified calls that the window's code gives the
 #     checker nothing to find in.
-#   check-hardening.sh package <build-dir> <deb-dir>
-#     usr/bin/bitvane from the .deb in <deb-dir>: the same five lines say
-#     "yes", and its code is <build-dir>/bitvane's, so what the first form
-#     showed of that holds for it.
+#   check-hardening.sh deb <deb> <dbgsym-deb> <build-log>
+#     usr/bin/bitvane of a package that sbuild built: the same five lines say
+#     "yes", blhc finds no compile or link of <build-log> without the
+#     hardening flags, on x86-64 every function starts with endbr64 (the
+#     symbols from the -dbgsym package) and on arm64 the program carries the
+#     BTI and PAC note, or, where the C runtime lacks it (Debian 12), every
+#     compile in the log asks for branch protection.
 #
 # On arm64 the control-flow protection is branch protection (BTI and PAC),
 # which the program's GNU property note shows when every object linked into
@@ -28,10 +31,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/checks.sh"
 source "$here/../support/compile_flags.sh"
-usage="check-hardening.sh program <build-dir> <probe> | package <build-dir> <deb-dir>"
+usage="check-hardening.sh program <build-dir> <probe> | deb <deb> <dbgsym-deb> <build-log>"
 arguments 3 "$usage" "$@"
 mode=$1
-build=$(build_folder "$2")
+build=
+if [ "$mode" = program ]; then
+  build=$(build_folder "$2")
+fi
 
 # hardening-check's report for $1 with its first five lines checked.
 five_yes() {
@@ -52,13 +58,15 @@ text_of() {
   "$(target_tool objcopy)" -O binary --only-section=.text "$1" "$2"
 }
 
-# The machine the build is for, as the program's ELF header says (a cross
+# The machine that the program $1 is for, as its ELF header says (a cross
 # build's is not the one this runs on).
-machine=$(readelf -h "$build/bitvane" | sed -n 's/^ *Machine: *//p')
-case $machine in
-  "Advanced Micro Devices X86-64") machine=x86_64 ;;
-  AArch64) machine=aarch64 ;;
-esac
+machine_of() {
+  case $(readelf -h "$1" | sed -n 's/^ *Machine: *//p') in
+    "Advanced Micro Devices X86-64") echo x86_64 ;;
+    AArch64) echo aarch64 ;;
+    *) echo unknown ;;
+  esac
+}
 
 # The binutils tool $1 for the target's code: a cross build's own, else the machine's.
 target_tool() { command -v "$machine-linux-gnu-$1" || echo "$1"; }
@@ -93,12 +101,36 @@ print(shlex.split(entry["command"])[0] if "command" in entry else entry["argumen
   return 1
 }
 
+# every_function_has_endbr64 ELF: indirect branches may land only on
+# endbr64. GCC leaves it out of local functions that are only called directly
+# (and of their .cold and .isra pieces), as no indirect branch can reach them;
+# every global function but those of the C runtime's start files must have it.
+every_function_has_endbr64() {
+  nm --defined-only "$1" | awk '$2 ~ /^[TW]$/ { print $3 }' >"$TMPDIR_CHECK/global"
+  objdump -d --no-show-raw-insn "$1" | awk -v globals="$TMPDIR_CHECK/global" '
+    BEGIN { while ((getline name < globals) > 0) global[name] = 1 }
+    /^[0-9a-f]+ <[^>]+>:$/ { name = substr($2, 2, length($2) - 3); first = 1; next }
+    first && /^ +[0-9a-f]+:/ {
+      first = 0
+      if (!(name in global) || name ~ /^(_init|_fini|_start)$/)
+        next
+      checked++
+      if (name == "main") main = 1
+      if ($0 !~ /endbr64/) { bad++; print "no endbr64 at the start of " name > "/dev/stderr" }
+    }
+    END {
+      printf "%d global functions checked for endbr64, %d without\n", checked, bad
+      exit (bad || !main) ? 1 : 0
+    }' || fail "functions of $1 without endbr64"
+}
+
 TMPDIR_CHECK=$(mktemp -d)
 trap 'rm -rf "$TMPDIR_CHECK"' EXIT
 
 case $mode in
 program)
   probe=$3
+  machine=$(machine_of "$build/bitvane")
   five_yes "$build/bitvane"
 
   # Every compile, the program's and its libraries', with optimisation for
@@ -109,26 +141,7 @@ program)
   compiles_carry "$build" "${required[@]}" || fail "hardening flags missing from compiles"
 
   if [ "$machine" = x86_64 ]; then
-    # Indirect branches may land only on endbr64. GCC leaves it out of local
-    # functions that are only called directly (and of their .cold and .isra
-    # pieces), as no indirect branch can reach them; every global function
-    # but those of the C runtime's start files must have it.
-    nm --defined-only "$build/bitvane" | awk '$2 ~ /^[TW]$/ { print $3 }' >"$TMPDIR_CHECK/global"
-    objdump -d --no-show-raw-insn "$build/bitvane" | awk -v globals="$TMPDIR_CHECK/global" '
-      BEGIN { while ((getline name < globals) > 0) global[name] = 1 }
-      /^[0-9a-f]+ <[^>]+>:$/ { name = substr($2, 2, length($2) - 3); first = 1; next }
-      first && /^ +[0-9a-f]+:/ {
-        first = 0
-        if (!(name in global) || name ~ /^(_init|_fini|_start)$/)
-          next
-        checked++
-        if (name == "main") main = 1
-        if ($0 !~ /endbr64/) { bad++; print "no endbr64 at the start of " name > "/dev/stderr" }
-      }
-      END {
-        printf "%d global functions checked for endbr64, %d without\n", checked, bad
-        exit (bad || !main) ? 1 : 0
-      }' || fail "functions of $build/bitvane without endbr64"
+    every_function_has_endbr64 "$build/bitvane"
   fi
 
   if [ "$machine" = aarch64 ]; then
@@ -150,15 +163,38 @@ program)
     grep -q "^ $line" <<<"$probe_report" || fail "$probe does not show '$line'"
   done
   ;;
-package)
-  deb=$(the_deb "$3")
-  root=$TMPDIR_CHECK
-  dpkg-deb --extract "$deb" "$root"
-  five_yes "$root/usr/bin/bitvane"
-  text_of "$root/usr/bin/bitvane" "$root/packaged.text"
-  text_of "$build/bitvane" "$root/built.text"
-  cmp -s "$root/packaged.text" "$root/built.text" ||
-    fail "the packaged binary's code differs from $build/bitvane's"
+deb)
+  arguments 4 "$usage" "$@"
+  root=$TMPDIR_CHECK/root
+  dpkg-deb --extract "$2" "$root"
+  dpkg-deb --extract "$3" "$root"
+  program=$root/usr/bin/bitvane
+  machine=$(machine_of "$program")
+  five_yes "$program"
+  blhc "$4" || fail "blhc: compiles or links in $4 without the hardening flags"
+  # blhc does not know the newer flags: every compile of the log asks for them.
+  required=(-fstack-clash-protection -fcf-protection)
+  [ "$machine" = aarch64 ] && required=(-fstack-clash-protection -mbranch-protection=standard)
+  compiles=$(grep -E '/usr/bin/(c\+\+|g\+\+|[a-z0-9_]+-linux-gnu-g\+\+) .* -o [^ ]+\.o -c /' "$4" || true)
+  for flag in "${required[@]}"; do
+    without=$(grep -cv -- " $flag" <<<"$compiles" || true)
+    echo "$(wc -l <<<"$compiles") compiles, $without without $flag"
+    [ -n "$compiles" ] && [ "$without" -eq 0 ] || fail "compiles in $4 without $flag"
+  done
+  # The stripped program with its symbols back from the -dbgsym package.
+  debug=$(find "$root/usr/lib/debug/.build-id" -name '*.debug' | head -n1)
+  eu-unstrip -o "$TMPDIR_CHECK/bitvane" "$program" "$debug"
+  if [ "$machine" = x86_64 ]; then
+    every_function_has_endbr64 "$TMPDIR_CHECK/bitvane"
+  fi
+  if [ "$machine" = aarch64 ]; then
+    note=$(readelf -n "$program" | grep 'AArch64 feature:' || true)
+    echo "usr/bin/bitvane: ${note:-no AArch64 feature note}"
+    # Debian 12's C runtime start files lack the note, so the linker drops
+    # it; the compiles' flags, checked above, are what there is to check.
+    [[ $note == *"AArch64 feature: BTI, PAC"* ]] || [ "$(readelf -n "$program" | grep -c 'AArch64 feature')" -eq 0 ] ||
+      fail "usr/bin/bitvane: $note"
+  fi
   ;;
 *)
   echo "usage: $usage" >&2

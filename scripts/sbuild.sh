@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Debian packages of the checkout, as Debian's own tools make and check
+# them: the source package (orig tarball by git archive, then dpkg-source),
+# its binary packages built by sbuild in a clean root of RELEASE for ARCH
+# (cross-built from the machine's architecture where they differ), lintian
+# on all of them, the hardening of the program, and autopkgtest of the
+# installed package in a bare root of RELEASE and ARCH.
+#   scripts/sbuild.sh [--no-autopkgtest] [--out DIR] RELEASE [ARCH]
+# RELEASE is a Debian code name (bookworm, trixie); ARCH is by default the
+# machine's. The results stay in DIR (build/deb/RELEASE-ARCH). The roots are
+# sbuild's and autopkgtest's tarballs in ~/.cache/sbuild, made by mmdebstrap
+# when missing. More in docs/building.md (Debian packages).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here/.."
+autopkgtest=1
+out=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-autopkgtest) autopkgtest= ;;
+    --out) out=$2; shift ;;
+    -*) echo "sbuild.sh: unknown option $1" >&2; exit 2 ;;
+    *) break ;;
+  esac
+  shift
+done
+[ $# -ge 1 ] || { echo "usage: $0 [--no-autopkgtest] [--out DIR] RELEASE [ARCH]" >&2; exit 2; }
+release=$1
+build_arch=$(dpkg --print-architecture)
+arch=${2:-$build_arch}
+out=${out:-build/deb/$release-$arch}
+jobs=${JOBS:-$(nproc)}
+
+# The release's number, from Debian's own table of its releases: the binary
+# packages' version ends in ~debN, so that a newer release's sorts above an
+# older one's and their files never share a name.
+number=$(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)
+[[ $number =~ ^[0-9]+$ ]] || { echo "sbuild.sh: $release is no numbered Debian release" >&2; exit 2; }
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild
+mkdir -p "$cache"
+# tarball NAME MMDEBSTRAP-ARGS...: the root ~/.cache/sbuild/NAME, made once.
+tarball() {
+  local file=$cache/$1
+  shift
+  if [ ! -s "$file" ]; then
+    mmdebstrap --mode=unshare "$@" "$file.new" http://deb.debian.org/debian >&2
+    mv "$file.new" "$file"
+  fi
+  echo "$file"
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+# The source package of the checkout's tracked files, uncommitted changes
+# included: the orig tarball is that tree without debian/, which the Debian
+# tarball holds.
+version=$(dpkg-parsechangelog -SVersion)
+upstream=${version%-*}
+tree=$(git stash create)
+tree=${tree:-HEAD}
+git archive --format=tar --prefix="bitvane-$upstream/" "$tree" -- . ":(exclude)debian" |
+  gzip -9 -n >"$out/bitvane_$upstream.orig.tar.gz"
+tar -xzf "$out/bitvane_$upstream.orig.tar.gz" -C "$out"
+git archive --format=tar "$tree" debian | tar -x -C "$out/bitvane-$upstream"
+(cd "$out" && dpkg-source -b "bitvane-$upstream" >/dev/null)
+rm -rf "${out:?}/bitvane-$upstream"
+dsc=$out/bitvane_$version.dsc
+
+# The build: the binary packages carry ~debN on the source's version, by an
+# entry that sbuild adds to the changelog, dated as the source's newest entry
+# so that the build time reaches no file.
+host=()
+[ "$arch" = "$build_arch" ] || host=(--host="$arch")
+sbuild --chroot-mode=unshare --dist="$release" --arch="$build_arch" "${host[@]}" \
+  --chroot="$(tarball "$release-$build_arch.tar.zst" --variant=buildd "$release")" \
+  --no-arch-all --arch-any --jobs="$jobs" --build-dir="$out" --nolog \
+  --append-to-version="~deb$number" --binNMU-timestamp="$(dpkg-parsechangelog -STimestamp)" \
+  --maintainer="$(dpkg-parsechangelog -SMaintainer)" \
+  --no-run-lintian --no-run-autopkgtest --no-run-piuparts "$dsc" >"$out/sbuild.log" 2>&1 ||
+  { tail -n 60 "$out/sbuild.log" >&2; echo "sbuild.sh: sbuild failed; its log: $out/sbuild.log" >&2; exit 1; }
+changes=$out/bitvane_${version}~deb${number}_$arch.changes
+deb=$out/bitvane_${version}~deb${number}_$arch.deb
+
+# lintian on the source and binary packages: no tag at all. Debian 12's
+# lintian does not know Policy 4.7 yet.
+suppress=()
+[ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ] && suppress=(--suppress-tags newer-standards-version)
+lintian --pedantic -I -E --fail-on error,warning,info,pedantic "${suppress[@]}" "$dsc" "$changes" \
+  2> >(grep -v 'root privileges' >&2)
+echo "lintian: no tag in the source package or $(basename "$changes")"
+
+tests/packaging/check-hardening.sh deb "$deb" "$out/bitvane-dbgsym_${version}~deb${number}_$arch.deb" "$out/sbuild.log"
+
+if [ -n "$autopkgtest" ]; then
+  # A bare root: apt and its lists, no Qt, so that what the package fails to
+  # pull in is missing there too.
+  testbed=$(tarball "$release-$arch-autopkgtest.tar" --variant=apt --arch="$arch" --include=apt-utils \
+    --skip=cleanup/apt/lists "$release")
+  autopkgtest --output-dir="$out/autopkgtest" "$dsc" "$deb" -- \
+    unshare --release "$release" --arch "$arch" --tarball "$testbed"
+fi
+echo "sbuild.sh: $release $arch packages in $out"
