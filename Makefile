@@ -6,9 +6,9 @@ ifdef CI
 CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-.PHONY: run test package bench startup-gate analyse repro-check debian13-leg deps configure build format \
+.PHONY: run test package bench startup-gate analyse repro-check deps configure build format \
 	windows windows-deps windows-configure windows-build windows-package \
-	arm64 arm64-deps arm64-configure arm64-build arm64-package arm64-leg release
+	arm64 arm64-deps arm64-configure arm64-build arm64-package release
 
 # The sets of Debian packages that a target installs first
 # (scripts/install-deps.sh), and whether its build has the tests: running the
@@ -25,12 +25,12 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
-# Time stamps in the package are SOURCE_DATE_EPOCH, by default the last
-# commit's time (packaging/CPackProjectConfig.cmake.in). cpack gives the .deb's
-# three members the modes of the files it writes them from, so it runs under
-# umask 022 whatever the caller's.
-package: build
-	cd $(BUILD_DIR) && umask 022 && cpack -G DEB
+# The Debian packages of this machine's release and architecture, built by
+# sbuild in a clean root, checked by lintian and tested by autopkgtest, in
+# build/deb/<release>-<arch>/ (scripts/sbuild.sh; docs/building.md).
+DEBIAN_CODENAME := $(shell . /etc/os-release 2>/dev/null && echo $$VERSION_CODENAME)
+package:
+	JOBS=$(JOBS) scripts/sbuild.sh $(DEBIAN_CODENAME)
 
 # Start-up time and memory beside a bare Qt window (docs/performance.md).
 bench: build
@@ -44,7 +44,7 @@ startup-gate: build
 analyse:
 	scripts/analyse.sh
 
-# Two builds of the packages from two clones of HEAD must be byte-identical.
+# Two builds of the packages of HEAD must be byte-identical.
 repro-check:
 	scripts/repro-check.sh
 
@@ -53,11 +53,6 @@ repro-check:
 # dist/<version>/ (scripts/release.sh; root only).
 release:
 	JOBS=$(JOBS) scripts/release.sh
-
-# make test and make package of HEAD in a fresh Debian 13 root, then the
-# package installed into a bare one (scripts/debian13-leg.sh; root only).
-debian13-leg:
-	scripts/debian13-leg.sh
 
 deps:
 	@scripts/install-deps.sh $(DEPS_SETS)
@@ -113,25 +108,22 @@ windows-build: windows-configure
 	cmake --build $(WINDOWS_BUILD_DIR) -j$(JOBS)
 
 # The program cross-built for 64-bit ARM (Debian's arm64) in build-arm64/,
-# its core, window and packaging tests run under qemu-user, then its package
-# build-arm64/bitvane_<version>_arm64.deb (docs/arm64.md); arm64-package
-# builds that package without running the tests. arm64-deps adds the arm64
-# architecture to the machine's dpkg: only these targets do.
+# its core, window and packaging tests run under qemu-user (docs/arm64.md).
+# arm64-package builds the arm64 Debian packages of this machine's release
+# with sbuild (a cross build), and tests them by autopkgtest under qemu.
+# arm64-deps adds the arm64 architecture to the machine's dpkg: only the
+# cross build does.
 ARM64_BUILD_DIR ?= build-arm64
 ARM64_CMAKE_FLAGS ?=
 ifdef CI
 ARM64_CMAKE_FLAGS += -DBITVANE_WERROR=ON
 endif
 
-# As `make package`, cpack under umask 022.
-ARM64_PACKAGE = cd $(ARM64_BUILD_DIR) && umask 022 && cpack -G DEB
-
 arm64: arm64-build
 	ctest --test-dir $(ARM64_BUILD_DIR) --output-on-failure -j$(JOBS)
-	$(ARM64_PACKAGE)
 
-arm64-package: arm64-build
-	$(ARM64_PACKAGE)
+arm64-package:
+	JOBS=$(JOBS) scripts/sbuild.sh $(DEBIAN_CODENAME) arm64
 
 arm64-deps:
 	@scripts/install-arm64-deps.sh
@@ -142,11 +134,6 @@ arm64-configure: arm64-deps
 
 arm64-build: arm64-configure
 	cmake --build $(ARM64_BUILD_DIR) -j$(JOBS)
-
-# The arm64 package installed into a bare arm64 Debian root and started there
-# under Xvfb (scripts/arm64-leg.sh; root only).
-arm64-leg:
-	scripts/arm64-leg.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -19,4 +19,4 @@ supp="$PWD/tests/sanitizers/lsan.supp"
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^packaging_deb_package$' "$@"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" "$@"

@@ -3,13 +3,15 @@
 # The Debian packages of the checkout, as Debian's own tools make and check
 # them: the source package (orig tarball by git archive, then dpkg-source),
 # its binary packages built by sbuild in a clean root of RELEASE for ARCH
-# (cross-built from the machine's architecture where they differ), lintian
+# (cross-built from the machine's architecture where they differ; apt-utils
+# in the root gives sbuild's cross resolver the root's own apt solver), lintian
 # on all of them, the hardening of the program, and autopkgtest of the
 # installed package in a bare root of RELEASE and ARCH.
 #   scripts/sbuild.sh [--no-autopkgtest] [--out DIR] RELEASE [ARCH]
 # RELEASE is a Debian code name (bookworm, trixie); ARCH is by default the
 # machine's. The results stay in DIR (build/deb/RELEASE-ARCH). The roots are
-# sbuild's and autopkgtest's tarballs in ~/.cache/sbuild, made by mmdebstrap
+# sbuild's and autopkgtest's tarballs in the machine's cache folder
+# (scripts/cache.sh: /var/cache/bitvane/sbuild as root), made by mmdebstrap
 # when missing. More in docs/building.md (Debian packages).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,16 +40,38 @@ jobs=${JOBS:-$(nproc)}
 number=$(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/debian.csv)
 [[ $number =~ ^[0-9]+$ ]] || { echo "sbuild.sh: $release is no numbered Debian release" >&2; exit 2; }
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/sbuild
-mkdir -p "$cache"
-# tarball NAME MMDEBSTRAP-ARGS...: the root ~/.cache/sbuild/NAME, made once.
+# Debian's tools for it; qemu runs an arm64 root's programs.
+# shellcheck source=scripts/install-missing.sh
+source scripts/install-missing.sh
+tools=(sbuild mmdebstrap uidmap autopkgtest lintian blhc elfutils devscripts distro-info-data git)
+[ "$arch" = "$build_arch" ] || tools+=(qemu-user-static binfmt-support arch-test)
+install_missing "${tools[@]}"
+# sbuild and autopkgtest map the roots' users into the caller's range of
+# subordinate ids, which a fresh machine gives root none of.
+user=$(id -un)
+for ids in /etc/subuid /etc/subgid; do
+  grep -q "^$user:" "$ids" 2>/dev/null && continue
+  [ "$(id -u)" -eq 0 ] || { echo "sbuild.sh: $ids has no range for $user" >&2; exit 1; }
+  echo "$user:100000:65536" >>"$ids"
+done
+
+# shellcheck source=scripts/cache.sh
+source scripts/cache.sh
+cache=$(cache_dir sbuild)
+# tarball NAME SUFFIX MMDEBSTRAP-ARGS...: the root that mmdebstrap makes with
+# these arguments, made once: its file name carries a hash of them.
 tarball() {
-  local file=$cache/$1
-  shift
-  if [ ! -s "$file" ]; then
-    mmdebstrap --mode=unshare "$@" "$file.new" http://deb.debian.org/debian >&2
-    mv "$file.new" "$file"
-  fi
+  local name=$1 suffix=$2 file
+  shift 2
+  file=$cache/$name-$(printf '%s\n' "$@" | sha256sum | cut -c1-12).$suffix
+  (
+    # Legs side by side that need the same root make it once.
+    flock 9
+    if [ ! -s "$file" ]; then
+      mmdebstrap --mode=unshare "$@" "$file.new.$suffix" http://deb.debian.org/debian >&2
+      mv "$file.new.$suffix" "$file"
+    fi
+  ) 9>"$file.lock"
   echo "$file"
 }
 
@@ -75,8 +99,8 @@ dsc=$out/bitvane_$version.dsc
 # so that the build time reaches no file.
 host=()
 [ "$arch" = "$build_arch" ] || host=(--host="$arch")
-sbuild --chroot-mode=unshare --dist="$release" --arch="$build_arch" "${host[@]}" \
-  --chroot="$(tarball "$release-$build_arch.tar.zst" --variant=buildd "$release")" \
+sbuild --chroot-mode=unshare --dist="$release" --build="$build_arch" "${host[@]}" \
+  --chroot="$(tarball "$release-$build_arch" tar.zst --variant=buildd --include=apt-utils "$release")" \
   --no-arch-all --arch-any --jobs="$jobs" --build-dir="$out" --nolog \
   --append-to-version="~deb$number" --binNMU-timestamp="$(dpkg-parsechangelog -STimestamp)" \
   --maintainer="$(dpkg-parsechangelog -SMaintainer)" \
@@ -93,12 +117,13 @@ lintian --pedantic -I -E --fail-on error,warning,info,pedantic "${suppress[@]}" 
   2> >(grep -v 'root privileges' >&2)
 echo "lintian: no tag in the source package or $(basename "$changes")"
 
+tests/packaging/check-deb.sh "$deb" tests/packaging/expected-files.txt
 tests/packaging/check-hardening.sh deb "$deb" "$out/bitvane-dbgsym_${version}~deb${number}_$arch.deb" "$out/sbuild.log"
 
 if [ -n "$autopkgtest" ]; then
   # A bare root: apt and its lists, no Qt, so that what the package fails to
   # pull in is missing there too.
-  testbed=$(tarball "$release-$arch-autopkgtest.tar" --variant=apt --arch="$arch" --include=apt-utils \
+  testbed=$(tarball "$release-$arch-autopkgtest" tar --variant=apt --arch="$arch" --include=apt-utils \
     --skip=cleanup/apt/lists "$release")
   autopkgtest --output-dir="$out/autopkgtest" "$dsc" "$deb" -- \
     unshare --release "$release" --arch "$arch" --tarball "$testbed"

@@ -92,8 +92,7 @@ def within_field(field, name):
     text = field.queryText()
     box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     right, bottom = box.x + box.width, box.y + box.height
-    ends = {"first": 0, "last": text.characterCount - 1}
-    for which, offset in ends.items():
+    for which, offset in (("first", 0), ("last", text.characterCount - 1)):
         x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
         check(width > 0 and box.x <= x and x + width <= right and box.y <= y and y + height <= bottom,
               f"{name}: its {which} digit is at x {x}..{x + width}, y {y}..{y + height}, outside the field"

@@ -171,7 +171,10 @@ deb)
   program=$root/usr/bin/bitvane
   machine=$(machine_of "$program")
   five_yes "$program"
-  blhc "$4" || fail "blhc: compiles or links in $4 without the hardening flags"
+  # CMake 3.31 asks the compiler for its predefined macros (for moc) without
+  # CPPFLAGS: that run compiles nothing.
+  blhc --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]+/Modules/CMakeCXXCompilerABI\.cpp.*' "$4" ||
+    fail "blhc: compiles or links in $4 without the hardening flags"
   # blhc does not know the newer flags: every compile of the log asks for them.
   required=(-fstack-clash-protection -fcf-protection)
   [ "$machine" = aarch64 ] && required=(-fstack-clash-protection -mbranch-protection=standard)

@@ -78,6 +78,29 @@ def write_deb(folder, depends):
     return deb
 
 
+def write_root(folder, arch):
+    """A Debian root that has libfoo1 and the font package fonts-foo (for
+    every architecture) installed, as its dpkg database and copyright files
+    show them; this machine has no such packages."""
+    (folder / "var/lib/dpkg").mkdir(parents=True)
+    (folder / "var/lib/dpkg/status").write_text(
+        f"Package: libfoo1\nStatus: install ok installed\nArchitecture: {arch}\nMulti-Arch: same\n"
+        "Source: foo (1.2-3)\nVersion: 1.2-3+b1\nMaintainer: Test <test@example.org>\nDescription: test\n\n"
+        "Package: fonts-foo\nStatus: install ok installed\nArchitecture: all\n"
+        "Version: 2.0-1\nMaintainer: Test <test@example.org>\nDescription: test\n\n")
+    for name, license_ in [("libfoo1", "BSD-3-Clause"), ("fonts-foo", "GPL-2+")]:
+        (folder / "usr/share/doc" / name).mkdir(parents=True)
+        (folder / "usr/share/doc" / name / "copyright").write_text(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n"
+            f"Files: *\nCopyright: Test\nLicense: {license_}\n")
+    return folder
+
+
+def write_buildinfo(path, installed):
+    path.write_text("Format: 1.0\nSource: bitvane\n" + installed + "Environment:\n LANG=\"C\"\n")
+    return path
+
+
 def drop_file(document, name):
     """The SBOM without one of its files (and what names it)."""
     ident = next(f["SPDXID"] for f in document["files"] if f["fileName"] == f"./{name}")
@@ -192,6 +215,44 @@ class SbomTest(unittest.TestCase):
         with redirect_stderr(io.StringIO()) as err:
             self.assertFalse(self.check(deb, document))
         self.assertIn("libc6 has no Debian source package as its origin", err.getvalue())
+
+    def deb_and_root(self):
+        """A .deb that depends on libfoo1 and fonts-foo, its architecture, and a root that has them."""
+        deb = write_deb(self.tmp, "libfoo1 (>= 1.2), fonts-foo")
+        arch = subprocess.run(["dpkg-deb", "-f", str(deb), "Architecture"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+        return deb, arch, write_root(self.tmp / "root", arch)
+
+    def test_deb_dependencies_from_a_root(self):
+        deb, _, root = self.deb_and_root()
+        document = sbom.make_sbom(deb, root)
+        self.assertTrue(self.check(deb, document))
+        found = {p["name"]: (p["versionInfo"], p["licenseDeclared"], p["externalRefs"][0]["referenceLocator"])
+                 for p in document["packages"] if p["name"] in ("libfoo1", "fonts-foo")}
+        self.assertEqual(found, {"libfoo1": ("1.2-3+b1", "BSD-3-Clause", "pkg:deb/debian/foo@1.2-3?arch=source"),
+                                 "fonts-foo": ("2.0-1", "GPL-2.0-or-later",
+                                               "pkg:deb/debian/fonts-foo@2.0-1?arch=source")})
+
+    # The root's versions against the build's .buildinfo: (what it records, the complaint or None).
+    def test_deb_versions_against_the_build(self):
+        deb, arch, root = self.deb_and_root()
+        cases = [
+            ("the root's version", "Installed-Build-Depends:\n base-files (= 12),\n libfoo1 (= 1.2-3+b1),\n", None),
+            ("an older one, arch-qualified", f"Installed-Build-Depends:\n libfoo1:{arch} (= 1.2-2)\n",
+             "libfoo1 is 1.2-3+b1 here but was 1.2-2 in the build"),
+            ("an older one", "Installed-Build-Depends:\n libfoo1 (= 1.2-2),\n zlib1g (= 1:1.3)\n",
+             "libfoo1 is 1.2-3+b1 here but was 1.2-2 in the build"),
+            ("no record of the build's root", "Build-Path: /build\n", "has no Installed-Build-Depends"),
+        ]
+        for what, installed, complaint in cases:
+            with self.subTest(what):
+                buildinfo = write_buildinfo(self.tmp / "bitvane.buildinfo", installed)
+                if complaint is None:
+                    self.assertTrue(self.check(deb, sbom.make_sbom(deb, root, buildinfo)))
+                    continue
+                with self.assertRaises(SystemExit) as stop:
+                    sbom.make_sbom(deb, root, buildinfo)
+                self.assertIn(complaint, str(stop.exception))
 
     def test_debian_licence_names(self):
         cases = [
