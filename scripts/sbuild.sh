@@ -58,18 +58,22 @@ done
 # shellcheck source=scripts/cache.sh
 source scripts/cache.sh
 cache=$(cache_dir sbuild)
-# tarball NAME SUFFIX MMDEBSTRAP-ARGS...: the root that mmdebstrap makes with
-# these arguments, made once: its file name carries a hash of them.
+# tarball NAME SUFFIX KEY MMDEBSTRAP-ARGS...: the root that mmdebstrap makes
+# with these arguments, made once: its file name carries a hash of them and
+# of KEY, and a new one replaces the others of its NAME.
 tarball() {
-  local name=$1 suffix=$2 file
-  shift 2
-  file=$cache/$name-$(printf '%s\n' "$@" | sha256sum | cut -c1-12).$suffix
+  local name=$1 suffix=$2 key=$3 file old
+  shift 3
+  file=$cache/$name-$(printf '%s\n' "$key" "$@" | sha256sum | cut -c1-12).$suffix
   (
     # Legs side by side that need the same root make it once.
     flock 9
     if [ ! -s "$file" ]; then
       mmdebstrap --mode=unshare "$@" "$file.new.$suffix" http://deb.debian.org/debian >&2
       mv "$file.new.$suffix" "$file"
+      for old in "$cache/$name"-*."$suffix"; do
+        [ "$old" = "$file" ] || rm -f "$old" "$old.lock"
+      done
     fi
   ) 9>"$file.lock"
   echo "$file"
@@ -99,8 +103,17 @@ dsc=$out/bitvane_$version.dsc
 # so that the build time reaches no file.
 host=()
 [ "$arch" = "$build_arch" ] || host=(--host="$arch")
-sbuild --chroot-mode=unshare --dist="$release" --build="$build_arch" "${host[@]}" \
-  --chroot="$(tarball "$release-$build_arch" tar.zst --variant=buildd --include=apt-utils "$release")" \
+# The build root comes with the Build-Depends installed, so that a build
+# installs nothing; it is made again when debian/control changes.
+# shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's
+build_root=$(tarball "$release-$build_arch-build-$arch" tar.zst "$(sha256sum <debian/control)" \
+  --variant=buildd --include=apt-utils --architectures="$build_arch${host:+,$arch}" \
+  ${host:+--include=crossbuild-essential-"$arch"} \
+  --customize-hook='mkdir -p "$1/tmp/bitvane/debian"' \
+  --customize-hook='copy-in debian/control /tmp/bitvane/debian' \
+  --customize-hook="chroot \"\$1\" apt-get build-dep -y --no-install-recommends ${host:+-a $arch -P cross,nocheck} /tmp/bitvane" \
+  --customize-hook='rm -rf "$1/tmp/bitvane"' "$release")
+sbuild --chroot-mode=unshare --dist="$release" --build="$build_arch" "${host[@]}" --chroot="$build_root" \
   --no-arch-all --arch-any --jobs="$jobs" --build-dir="$out" --nolog \
   --append-to-version="~deb$number" --binNMU-timestamp="$(dpkg-parsechangelog -STimestamp)" \
   --maintainer="$(dpkg-parsechangelog -SMaintainer)" \
@@ -123,7 +136,7 @@ tests/packaging/check-hardening.sh deb "$deb" "$out/bitvane-dbgsym_${version}~de
 if [ -n "$autopkgtest" ]; then
   # A bare root: apt and its lists, no Qt, so that what the package fails to
   # pull in is missing there too.
-  testbed=$(tarball "$release-$arch-autopkgtest" tar --variant=apt --arch="$arch" --include=apt-utils \
+  testbed=$(tarball "$release-$arch-autopkgtest" tar "" --variant=apt --arch="$arch" --include=apt-utils \
     --skip=cleanup/apt/lists "$release")
   autopkgtest --output-dir="$out/autopkgtest" "$dsc" "$deb" -- \
     unshare --release "$release" --arch "$arch" --tarball "$testbed"

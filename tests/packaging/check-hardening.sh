@@ -172,13 +172,22 @@ deb)
   machine=$(machine_of "$program")
   five_yes "$program"
   # CMake 3.31 asks the compiler for its predefined macros (for moc) without
-  # CPPFLAGS: that run compiles nothing.
-  blhc --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]+/Modules/CMakeCXXCompilerABI\.cpp.*' "$4" ||
-    fail "blhc: compiles or links in $4 without the hardening flags"
-  # blhc does not know the newer flags: every compile of the log asks for them.
+  # CPPFLAGS: that run compiles nothing. The icon tool runs at build time and
+  # is not packaged: a cross build makes it for the build machine, without
+  # the target's flags.
+  blhc --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]+/Modules/CMakeCXXCompilerABI\.cpp.*' \
+    --ignore-line '.*icon_pixels.*' "$4" || fail "blhc: compiles or links in $4 without the hardening flags"
+  # blhc does not know the newer flags: every compile of the log for the
+  # program's machine asks for them.
   required=(-fstack-clash-protection -fcf-protection)
-  [ "$machine" = aarch64 ] && required=(-fstack-clash-protection -mbranch-protection=standard)
-  compiles=$(grep -E '/usr/bin/(c\+\+|g\+\+|[a-z0-9_]+-linux-gnu-g\+\+) .* -o [^ ]+\.o -c /' "$4" || true)
+  compiler='/usr/bin/(c\+\+|g\+\+|x86_64-linux-gnu-g\+\+)'
+  if [ "$machine" = aarch64 ]; then
+    required=(-fstack-clash-protection -mbranch-protection=standard)
+    # a cross build's target compiler; a native one's is c++ as well
+    compiler='/usr/bin/(aarch64-linux-gnu-g\+\+|c\+\+|g\+\+)'
+    grep -q 'aarch64-linux-gnu-g++ ' "$4" && compiler='/usr/bin/aarch64-linux-gnu-g\+\+'
+  fi
+  compiles=$(grep -E "$compiler .* -o [^ ]+\.o -c /" "$4" | grep -v icon_pixels || true)
   for flag in "${required[@]}"; do
     without=$(grep -cv -- " $flag" <<<"$compiles" || true)
     echo "$(wc -l <<<"$compiles") compiles, $without without $flag"
