@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # `make release`: every package of the current commit (the source tarball,
-# the Debian 12 and 13 .debs for amd64 and arm64, the Windows installer and
-# .zip), each built by its own target, with SBOMs, release notes and
+# the Debian source package and its Debian 12 and 13 .debs for amd64 and
+# arm64, built and tested by scripts/sbuild.sh, the Windows installer and
+# .zip), with SBOMs, the .debs' .buildinfo files, release notes and
 # SHA256SUMS, in dist/<version>/. Runs as root, from a fresh clone of HEAD.
 #   scripts/release.sh        (JOBS: each build's parallelism; KEEP=1 keeps build-release/)
 # More in docs/building.md (Release).
@@ -12,25 +13,29 @@ cd "$(dirname "$0")/.."
 project=$PWD
 [ "$(id -u)" -eq 0 ] || { echo "release: run as root (it builds and enters root file systems)" >&2; exit 1; }
 
+# The Windows packages are built with Debian 13's tools: here on Debian 13,
+# in a Debian 13 root on Debian 12.
 # shellcheck source=/dev/null
 host_release=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
 case $host_release in
-  debian:12) other_suite=trixie ;;
-  debian:13) other_suite=bookworm ;;
+  debian:12 | debian:13) ;;
   *)
     echo "release: builds on Debian 12 or 13, not on $host_release" >&2
     exit 1
     ;;
 esac
 
-version=$(sed -n 's/^project(Bitvane VERSION \([0-9][0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release: no version in CMakeLists.txt's project()" >&2; exit 1; }
 commit=$(git rev-parse HEAD)
+# The commit's version: its debian/changelog's newest entry, whose upstream
+# part is the program's.
+debian_version=$(git show "$commit:debian/changelog" | dpkg-parsechangelog -l - -SVersion)
+version=${debian_version%-*}
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release: the tree has uncommitted changes; releasing the commit $commit without them" >&2
 fi
 jobs=${JOBS:-$(nproc)}
-# The tests and benchmarks stay out of every build: no package holds them.
+# The Windows build leaves out the tests and benchmarks: no package holds
+# them. (The Debian builds run the tests that debian/rules names.)
 flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF"
 release_start=$(date +%s)
 
@@ -76,10 +81,6 @@ cd "$clone"
 # sbom_script FILE...: the commands, for bash in the clone, that write each
 # FILE's SBOM beside it and check the two against each other.
 sbom_script() {
-  if [ ! -f scripts/sbom.py ]; then
-    echo 'echo "release: no scripts/sbom.py in this commit; no SBOMs" >&2'
-    return
-  fi
   local file
   for file in "$@"; do
     printf 'for f in %s; do python3 scripts/sbom.py "$f" "$f.spdx.json"; python3 scripts/sbom.py --check "$f" "$f.spdx.json"; done\n' "$file"
@@ -94,35 +95,35 @@ source_tarball() {
 }
 run source source_tarball
 
-# 2. This machine's Debian release: amd64 and arm64.
-here_packages='build/bitvane_*.deb build-arm64/bitvane_*_arm64.deb'
-host_build() {
-  env CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags" make package arm64-package JOBS="$jobs"
-  bash -euo pipefail -c "$(sbom_script "$here_packages")"
+# 2. The Debian packages: the source package, and its binary packages built
+# and tested for each release and architecture by sbuild, whatever this
+# machine's release. Each .deb's SBOM is made from a root of its release and
+# architecture, from the archive of sbuild.sh's roots, where the packages it
+# depends on (the first of each choice) are unpacked with what they need:
+# unpacked only, so that no program of another architecture has to run
+# here, with their control fields as dpkg's database. They must be the
+# versions that its build had (its .buildinfo).
+debian_builds=(bookworm-amd64 bookworm-arm64 trixie-amd64 trixie-arm64)
+debian_build() {
+  local release=${1%-*} arch=${1#*-} deb depends package root=$work/sbom-root-$1
+  JOBS=$jobs scripts/sbuild.sh --out "$work/deb/$1" "$release" "$arch"
+  deb=$(echo "$work/deb/$1"/bitvane_*"_$arch.deb")
+  depends=$(dpkg-deb -f "$deb" Depends | sed -e 's/([^)]*)//g' -e 's/|[^,]*//g' -e 's/ //g')
+  mmdebstrap --variant=extract --arch="$arch" --include="$depends" --skip=cleanup/apt/cache \
+    "$release" "$root" http://deb.debian.org/debian
+  for package in "$root"/var/cache/apt/archives/*.deb; do
+    dpkg-deb -f "$package"
+    printf 'Status: install ok installed\n\n'
+  done >"$root/var/lib/dpkg/status"
+  python3 scripts/sbom.py --root "$root" --buildinfo "${deb%.deb}.buildinfo" "$deb" "$deb.spdx.json"
+  python3 scripts/sbom.py --check "$deb" "$deb.spdx.json"
+  rm -rf --one-file-system "$root"
 }
-run "debian-${host_release#*:}" host_build
+for build in "${debian_builds[@]}"; do
+  run "debian-$build" debian_build "$build"
+done
 
-# 3. The other Debian release, in a fresh root of it with a clone of the commit.
-root_tag=release-$other_suite
-root_dir=$work/root-$other_suite
-root_suite=$other_suite
-# shellcheck source=scripts/roots.sh
-source scripts/roots.sh
-other_root=$root_dir/build
-# The clone is root's ~/bitvane in the root.
-other_clone=$other_root/root/bitvane
-other_build() {
-  base_root "$other_root"
-  clone_into "$other_clone"
-  in_root "$other_root" 'apt-get update -qq
-apt-get install -y -qq --no-install-recommends git make >/dev/null
-cd ~/bitvane
-env CMAKE_FLAGS="$2" ARM64_CMAKE_FLAGS="$2" make package arm64-package JOBS=$1
-bash -euo pipefail -c "$3"' "$jobs" "$flags" "$(sbom_script "$here_packages")"
-}
-run "debian-$other_suite" other_build
-
-# 4. Windows: the installer and the .zip, built (and their SBOMs made) where
+# 3. Windows: the installer and the .zip, built (and their SBOMs made) where
 # Debian 13's mingw-w64 and Qt tools are.
 windows_packages='build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip'
 windows_script='env WINDOWS_CMAKE_FLAGS="$1" make windows-package
@@ -137,8 +138,9 @@ windows_build() {
 }
 run windows windows_build
 
-# 5. Gathered: each package with its SBOM, readable by all whatever the
-# caller's umask (the builds ran under it).
+# 4. Gathered: each package with its SBOM, each .deb with its .buildinfo,
+# and the source package, which every Debian build must have made alike;
+# all readable by all whatever the caller's umask (the builds ran under it).
 umask 022
 chmod 755 "$out"
 gathered=0
@@ -152,13 +154,25 @@ gather() {
     gathered=$((gathered + 1))
   done
 }
-# shellcheck disable=SC2086 # the lists are globs
-gather $here_packages "$other_clone"/build/bitvane_*.deb "$other_clone"/build-arm64/bitvane_*_arm64.deb \
-  $windows_packages
-[ "$gathered" -eq 6 ] || { echo "release: $gathered packages, not 6" >&2; exit 1; }
+first=$work/deb/${debian_builds[0]}
+source_package=("$first/bitvane_$version.orig.tar.gz" "$first/bitvane_$debian_version.debian.tar.xz"
+  "$first/bitvane_$debian_version.dsc")
+for build in "${debian_builds[@]:1}"; do
+  for file in "${source_package[@]}"; do
+    cmp -s "$file" "$work/deb/$build/${file##*/}" ||
+      { echo "release: the $build build's ${file##*/} is not the ${debian_builds[0]} one's" >&2; exit 1; }
+  done
+done
+gather "${source_package[@]}"
+for build in "${debian_builds[@]}"; do
+  gather "$work/deb/$build"/bitvane_*.deb "$work/deb/$build"/bitvane_*.buildinfo
+done
+# shellcheck disable=SC2086 # a list of globs
+gather $windows_packages
+[ "$gathered" -eq 13 ] || { echo "release: $gathered files, not 13" >&2; exit 1; }
 for deb in "$out"/*.deb; do
   case $(basename "$deb") in
-    bitvane_"$version"-1~deb1[23]_amd64.deb | bitvane_"$version"-1~deb1[23]_arm64.deb) ;;
+    bitvane_"$debian_version"~deb1[23]_amd64.deb | bitvane_"$debian_version"~deb1[23]_arm64.deb) ;;
     *)
       echo "release: $(basename "$deb") is not a package of $version for Debian 12 or 13" >&2
       exit 1
@@ -166,13 +180,11 @@ for deb in "$out"/*.deb; do
   esac
 done
 [ "$(find "$out" -name '*.deb' | wc -l)" -eq 4 ] || { echo "release: not four distinct .debs" >&2; exit 1; }
-if [ -f scripts/sbom.py ]; then
-  for package in "$out"/*.deb "$out"/*.exe "$out"/*.zip; do
-    [ -f "$package.spdx.json" ] || { echo "release: $(basename "$package") has no SBOM" >&2; exit 1; }
-  done
-fi
+for package in "$out"/*.deb "$out"/*.exe "$out"/*.zip; do
+  [ -f "$package.spdx.json" ] || { echo "release: $(basename "$package") has no SBOM" >&2; exit 1; }
+done
 
-# 6. The release notes: packaging/changelog's newest entry, which must be of
+# 5. The release notes: packaging/changelog's newest entry, which must be of
 # this version.
 notes_version=$(dpkg-parsechangelog -l packaging/changelog -SVersion)
 [ "$notes_version" = "$version" ] || {
@@ -189,7 +201,7 @@ notes_version=$(dpkg-parsechangelog -l packaging/changelog -SVersion)
     sed -e '1{/^$/d}' -e '${/^$/d}'
 } >"$out/RELEASE-NOTES.md"
 
-# 7. The checksums, in sha256sum's format, sorted by name.
+# 6. The checksums, in sha256sum's format, sorted by name.
 (
   cd "$out"
   find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | xargs -d '\n' sha256sum >"$work/SHA256SUMS"

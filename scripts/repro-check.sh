@@ -1,33 +1,35 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds each package of the current commit twice, in two clones that differ
-# in path, time, time zone, umask and locale; every package must be
+# Builds each package of the current commit twice, from two clones that
+# differ in path, time, time zone, umask and locale; every package must be
 # byte-identical, and diffoscope's report on one that is not is kept in
-# build/repro-check/. Packages: deb, arm64, windows.
-#   scripts/repro-check.sh [--built] [--all | --package NAME]... [WORK]
-# --built: the first build is the checkout's own, the packages its build
-# folders hold (CI's legs made them) or its targets make; only the second is
-# a clone. WORK, an empty folder, is kept; by default one under /tmp, removed
-# unless KEEP=1. JOBS: each build's parallelism. More in docs/building.md (Reproducible).
+# build/repro-check/. Packages: deb (the source package and the binary ones
+# that scripts/sbuild.sh makes of it for RELEASE and this machine's
+# architecture), arm64 (the same, cross-built), windows.
+#   scripts/repro-check.sh [--built] [--release RELEASE] [--all | --package NAME]... [WORK]
+# RELEASE: a Debian code name, by default this machine's. --built: the first
+# build is the checkout's own, the packages its build folders hold (CI's legs
+# made them) or its scripts make; only the second is a clone. WORK, an empty
+# folder, is kept; by default one under /tmp, removed unless KEEP=1. JOBS:
+# each build's parallelism. More in docs/building.md (Reproducible).
 set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")/.."
 root=$PWD
 
-declare -A target files
-target[deb]=package files[deb]='build/bitvane_*.deb'
-target[arm64]=arm64-package files[arm64]='build-arm64/bitvane_*_arm64.deb'
-target[windows]=windows-package files[windows]='build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip'
 all=(deb arm64 windows)
-
 chosen=()
 work='' built=''
+# shellcheck source=/dev/null
+host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=$host
 while [ $# -gt 0 ]; do
   case $1 in
     --all) chosen=("${all[@]}") ;;
     --built) built=1 ;;
+    --release) release=${2:?--release needs a Debian code name}; shift ;;
     --package)
-      if [ -z "${2:-}" ] || [ -z "${target[$2]:-}" ]; then
+      if [[ " ${all[*]} " != *" ${2:-} "* ]]; then
         echo "repro-check: no such package: ${2:-} (${all[*]})" >&2
         exit 2
       fi
@@ -35,7 +37,7 @@ while [ $# -gt 0 ]; do
       shift
       ;;
     -*)
-      echo "usage: $0 [--built] [--all | --package NAME]... [work directory]" >&2
+      echo "usage: $0 [--built] [--release RELEASE] [--all | --package NAME]... [work directory]" >&2
       exit 2
       ;;
     *) work=$(cd "$here" && realpath -m "$1") ;;
@@ -45,10 +47,22 @@ done
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | awk '!seen[$0]++')
 
-scripts/install-deps.sh run test repro
-for name in "${chosen[@]}"; do
-  [ "$name" != arm64 ] || scripts/install-arm64-deps.sh
-done
+# Each package's command and files. The Debian ones' build path, in sbuild's
+# root, is new on every build; sbuild drops the time zone there and
+# dpkg-buildpackage sets the umask, and the locale goes in. The deb entry
+# holds the source package too: both builds must make the same.
+arch=$(dpkg --print-architecture)
+deb=build/deb/$release-$arch arm=build/deb/$release-arm64
+declare -A command files
+command[deb]="scripts/sbuild.sh --no-autopkgtest $release"
+files[deb]="$deb/bitvane_*.dsc $deb/bitvane_*.orig.tar.gz $deb/bitvane_*.debian.tar.xz"
+files[deb]+=" $deb/bitvane_*.deb $deb/bitvane-dbgsym_*.deb"
+command[arm64]="scripts/sbuild.sh --no-autopkgtest $release arm64"
+files[arm64]="$arm/bitvane_*_arm64.deb $arm/bitvane-dbgsym_*_arm64.deb"
+command[windows]='make windows-package'
+files[windows]='build-windows/bitvane-*-win64.exe build-windows/bitvane-*-win64.zip'
+
+scripts/install-deps.sh repro
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
@@ -70,16 +84,11 @@ fi
 reports=$root/build/repro-check
 rm -rf "$reports"
 
-# The tests and benchmarks stay out: no package holds them, and the rest of
-# each build is the one its target always makes. The clones compile every
-# source: a hit in ccache would hand the second the first one's objects.
+# The Windows build leaves out the tests and benchmarks: no package holds
+# them, and the rest of it is the one its target always makes. The clones
+# compile every source: a hit in ccache would hand the second the first
+# one's objects. (sbuild's roots have no ccache.)
 flags="-DBUILD_TESTING=OFF -DBITVANE_BUILD_BENCH=OFF -DBITVANE_CCACHE=OFF"
-targets=() windows=
-for name in "${chosen[@]}"; do
-  if [ "$name" = windows ]; then windows=1; else targets+=("${target[$name]}"); fi
-done
-# shellcheck source=/dev/null
-debian=$(. /etc/os-release && echo "${VERSION_ID:-}")
 # shellcheck source=scripts/windows-qt.sh
 source scripts/windows-qt.sh
 
@@ -116,10 +125,10 @@ gather() {
 }
 
 # build_here: the first build, the checkout's own: each chosen package its
-# build folders lack is made by its target here, as configured; those they
+# build folders lack is made here by its command, as configured; those they
 # hold are taken as they are.
 build_here() {
-  local package pattern patterns found missing=()
+  local package pattern patterns found
   echo "== build first: the checkout's own packages ($root), ${chosen[*]}"
   mkdir -p "$work/first"
   for package in "${chosen[@]}"; do
@@ -127,24 +136,24 @@ build_here() {
     for pattern in "${patterns[@]}"; do
       # shellcheck disable=SC2206 # a glob in the checkout
       found=($pattern)
-      [ -f "${found[0]}" ] || { missing+=("${target[$package]}") && break; }
+      [ -f "${found[0]}" ] && continue
+      echo "== build first: ${command[$package]}"
+      # shellcheck disable=SC2086 # the command's words
+      ${command[$package]} >>"$work/first.log" 2>&1 || {
+        tail -n 40 "$work/first.log" >&2
+        echo "repro-check: build first failed (log: $work/first.log)" >&2
+        exit 1
+      }
+      break
     done
   done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "== build first: make ${missing[*]}"
-    make "${missing[@]}" >"$work/first.log" 2>&1 || {
-      tail -n 40 "$work/first.log" >&2
-      echo "repro-check: build first failed (log: $work/first.log)" >&2
-      exit 1
-    }
-  fi
   gather first "$root"
 }
 
-# build NAME CLONE-DIRECTORY UMASK TZ LOCALE: the chosen targets in a new
+# build NAME CLONE-DIRECTORY UMASK TZ LOCALE: the chosen packages in a new
 # clone; each package made is copied to WORK/NAME/.
 build() {
-  local name=$1 dir=$2 mask=$3 zone=$4 locale=$5
+  local name=$1 dir=$2 mask=$3 zone=$4 locale=$5 package
   echo "== build $name: $dir, umask $mask, TZ=$zone, LC_ALL=$locale, ${chosen[*]}"
   mkdir -p "$(dirname "$dir")" "$work/$name"
   (
@@ -154,15 +163,17 @@ build() {
     windows_qt_beside "$dir"
     cd "$dir"
     unset SOURCE_DATE_EPOCH
-    if [ ${#targets[@]} -gt 0 ]; then
-      env TZ="$zone" LC_ALL="$locale" LANG="$locale" \
-        make "${targets[@]}" CMAKE_FLAGS="$flags" ARM64_CMAKE_FLAGS="$flags"
-    fi
-    if [ -n "$windows" ] && [ "$debian" = 12 ]; then
-      windows_in_debian13 "${dir#"$work"/}" "$mask" "$zone" "$locale"
-    elif [ -n "$windows" ]; then
-      env TZ="$zone" LC_ALL="$locale" LANG="$locale" make windows-package WINDOWS_CMAKE_FLAGS="$flags"
-    fi
+    export TZ="$zone" LC_ALL="$locale" LANG="$locale"
+    for package in "${chosen[@]}"; do
+      if [ "$package" != windows ]; then
+        # shellcheck disable=SC2086 # the command's words
+        ${command[$package]}
+      elif [ "$host" = bookworm ]; then
+        windows_in_debian13 "${dir#"$work"/}" "$mask" "$zone" "$locale"
+      else
+        make windows-package WINDOWS_CMAKE_FLAGS="$flags"
+      fi
+    done
   ) >"$work/$name.log" 2>&1 || {
     tail -n 40 "$work/$name.log" >&2
     echo "repro-check: build $name failed (log: $work/$name.log)" >&2

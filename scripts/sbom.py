@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The SBOM (SPDX 2.3, JSON) of a Bitvane package, and its check.
 
-  sbom.py PACKAGE OUTPUT.spdx.json
+  sbom.py [--root DIR] [--buildinfo FILE] PACKAGE OUTPUT.spdx.json
   sbom.py --check PACKAGE SBOM.spdx.json [--installed DIR]
 
 PACKAGE is a .deb, the Windows .zip or the Windows installer (NSIS .exe).
@@ -14,9 +14,12 @@ version, licence, origin (the Debian source package and version) and the
 licence texts in licenses/; for a .deb, Bitvane and the packages of its
 Depends field (dpkg-shlibdeps' work), with the versions installed here and
 the licences of their copyright files: make a .deb's SBOM where the package
-was built. The document is the same from run to run: its time is
-SOURCE_DATE_EPOCH (by default the last commit's time), its namespace is made
-from the package's SHA-256.
+was built, or name with --root a Debian root of its release and architecture
+where it is installed. With --buildinfo, the .buildinfo of the package's
+build, each dependency's version must be the one that the build had. The
+document is the same from run to run: its time is SOURCE_DATE_EPOCH (by
+default the last commit's time), its namespace is made from the package's
+SHA-256.
 
 --check fails when the SBOM is not the package's, when a file of the SBOM is
 not in the package (or not the same), when a DLL, program or shared library
@@ -51,6 +54,7 @@ DEBIAN_LICENSES = {
     "apache-2.0": "Apache-2.0",
     "bsd-2-clause": "BSD-2-Clause",
     "bsd-3-clause": "BSD-3-Clause",
+    "bitstream-vera": "Bitstream-Vera",
     "expat": "MIT",
     "mit": "MIT",
     "gpl-2": "GPL-2.0-only",
@@ -231,10 +235,10 @@ def debian_license(name):
     return " ".join(out)
 
 
-def copyright_license(package, source):
+def copyright_license(package, source, root="/"):
     """The main licence of an installed package, from its copyright file: the
     machine-readable file's "Files: *" paragraph, else the table above."""
-    path = pathlib.Path("/usr/share/doc") / package / "copyright"
+    path = pathlib.Path(root, "usr/share/doc", package, "copyright")
     if not path.exists():
         fail(f"{package} has no copyright file {path}: is it installed here?")
     text = path.read_text(encoding="utf-8", errors="replace")
@@ -291,32 +295,59 @@ def windows_components(files):
     return manifest["components"], manifest["texts"], manifest.get("licenseRefs", {})
 
 
-def deb_components(files, fields):
+def built_versions(buildinfo):
+    """The packages in the build's root, by name (and name:arch as the
+    .buildinfo writes those of another architecture), with their versions."""
+    text = pathlib.Path(buildinfo).read_text(encoding="utf-8")
+    field = re.search(r"^Installed-Build-Depends:\n((?: .*\n)*)", text, re.M)
+    if not field:
+        fail(f"{buildinfo} has no Installed-Build-Depends")
+    return dict(re.findall(r"^ (\S+) \(= ([^)]+)\)", field.group(1), re.M))
+
+
+def installed(root, name, arch):
+    """The version, source package and source version of the package name
+    installed in root: the one of arch, else the one for every architecture
+    (a font, say), which dpkg does not count as arch's."""
+    for spec in [f"{name}:{arch}", f"{name}:all"] if arch and arch != "all" else [name]:
+        query = subprocess.run(
+            ["dpkg-query", f"--admindir={root}/var/lib/dpkg", "-W",
+             "-f", "${Version}\t${source:Package}\t${source:Version}\t${db:Status-Status}", spec],
+            capture_output=True, text=True)
+        if query.returncode == 0 and query.stdout.endswith("\tinstalled"):
+            return query.stdout.split("\t")[:3]
+    return None
+
+
+def deb_components(files, fields, root="/", buildinfo=None):
     arch = fields.get("Architecture", "")
+    built = built_versions(buildinfo) if buildinfo else {}
     components = [{"name": "Bitvane", "version": fields["Version"], "license": "MIT", "origin": None,
                    "files": sorted(files), "texts": ["usr/share/doc/bitvane/copyright"]}]
     for alternatives in filter(None, (part.strip() for part in fields.get("Depends", "").split(","))):
         for choice in alternatives.split("|"):
             name = choice.split("(")[0].strip()
-            query = subprocess.run(
-                ["dpkg-query", "-W", "-f", "${Version}\t${source:Package}\t${source:Version}\t${db:Status-Status}",
-                 f"{name}:{arch}" if arch and arch != "all" else name], capture_output=True, text=True)
-            if query.returncode == 0 and query.stdout.endswith("installed"):
+            found = installed(root, name, arch)
+            if found:
                 break
         else:
-            fail(f"the dependency {alternatives!r} is not installed here (make a .deb's SBOM where it was built)")
-        version, source, source_version, _ = query.stdout.split("\t")
-        components.append({"name": name, "version": version, "license": copyright_license(name, source),
+            fail(f"the dependency {alternatives!r} is not installed in {root} (make a .deb's SBOM where it was built)")
+        version, source, source_version = found
+        had = built.get(f"{name}:{arch}", built.get(name))
+        if had and had != version:
+            fail(f"{name} is {version} here but was {had} in the build ({buildinfo})")
+        components.append({"name": name, "version": version, "license": copyright_license(name, source, root),
                            "origin": {"package": source, "version": source_version}, "depends": True,
                            "texts": []})
     return components, {"usr/share/doc/bitvane/copyright": ["MIT"]}, {}
 
 
-def make_sbom(package):
+def make_sbom(package, root="/", buildinfo=None):
     kind, files, fields = read_package(package)
     data = package.read_bytes()
     digest = sha(data, "sha256")
-    components, texts, refs = (deb_components(files, fields) if kind == "deb" else windows_components(files))
+    components, texts, refs = (deb_components(files, fields, root, buildinfo) if kind == "deb"
+                               else windows_components(files))
 
     covered = {name for part in components for name in part.get("files", []) + part.get("inside", [])}
     for name, content in files.items():
@@ -463,6 +494,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="check SBOM against PACKAGE")
     parser.add_argument("--installed", help="with --check: an install folder to check too")
+    parser.add_argument("--root", default="/", help="a .deb's: the Debian root where it is installed")
+    parser.add_argument("--buildinfo", help="a .deb's: its build's .buildinfo, whose versions must be the root's")
     parser.add_argument("package", type=pathlib.Path)
     parser.add_argument("sbom", type=pathlib.Path)
     args = parser.parse_args()
@@ -472,7 +505,7 @@ def main():
             sys.exit(1)
         print(f"sbom: {args.package.name} matches {args.sbom.name}")
         return
-    document = make_sbom(args.package)
+    document = make_sbom(args.package, args.root, args.buildinfo)
     args.sbom.write_text(json.dumps(document, indent=2, sort_keys=True) + "\n", encoding="utf-8")
 
 

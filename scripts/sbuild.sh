@@ -75,7 +75,7 @@ tarball() {
         [ "$old" = "$file" ] || rm -f "$old" "$old.lock"
       done
     fi
-  ) 9>"$file.lock"
+  ) 9>"$file.lock" || return 1
   echo "$file"
 }
 
@@ -90,10 +90,10 @@ version=$(dpkg-parsechangelog -SVersion)
 upstream=${version%-*}
 tree=$(git stash create)
 tree=${tree:-HEAD}
-git archive --format=tar --prefix="bitvane-$upstream/" "$tree" -- . ":(exclude)debian" |
+git -c tar.umask=0022 archive --format=tar --prefix="bitvane-$upstream/" "$tree" -- . ":(exclude)debian" |
   gzip -9 -n >"$out/bitvane_$upstream.orig.tar.gz"
 tar -xzf "$out/bitvane_$upstream.orig.tar.gz" -C "$out"
-git archive --format=tar "$tree" debian | tar -x -C "$out/bitvane-$upstream"
+git -c tar.umask=0022 archive --format=tar "$tree" debian | tar -x -C "$out/bitvane-$upstream"
 (cd "$out" && dpkg-source -b "bitvane-$upstream" >/dev/null)
 rm -rf "${out:?}/bitvane-$upstream"
 dsc=$out/bitvane_$version.dsc
@@ -134,6 +134,12 @@ tests/packaging/check-deb.sh "$deb" tests/packaging/expected-files.txt
 tests/packaging/check-hardening.sh deb "$deb" "$out/bitvane-dbgsym_${version}~deb${number}_$arch.deb" "$out/sbuild.log"
 
 if [ -n "$autopkgtest" ]; then
+  # Another architecture's root runs its programs through qemu-user, which
+  # binfmt_misc hands them to (until the next boot).
+  if [ "$arch" != "$build_arch" ] && ! arch-test "$arch" >/dev/null 2>&1; then
+    [ -e /proc/sys/fs/binfmt_misc/register ] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    update-binfmts --enable "qemu-$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_CPU 2>/dev/null)"
+  fi
   # A bare root: apt and its lists, no Qt, so that what the package fails to
   # pull in is missing there too.
   testbed=$(tarball "$release-$arch-autopkgtest" tar "" --variant=apt --arch="$arch" --include=apt-utils \
