@@ -191,7 +191,7 @@ deb)
   for flag in "${required[@]}"; do
     without=$(grep -cv -- " $flag" <<<"$compiles" || true)
     echo "$(wc -l <<<"$compiles") compiles, $without without $flag"
-    [ -n "$compiles" ] && [ "$without" -eq 0 ] || fail "compiles in $4 without $flag"
+    if [ -z "$compiles" ] || [ "$without" -ne 0 ]; then fail "compiles in $4 without $flag"; fi
   done
   # The stripped program with its symbols back from the -dbgsym package.
   debug=$(find "$root/usr/lib/debug/.build-id" -name '*.debug' | head -n1)
