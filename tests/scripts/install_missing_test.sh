@@ -118,20 +118,28 @@ fonts-dejavu-core|installed all|yes
 fonts-dejavu-core|none|no
 CASES
 
+# twice_at_once WHAT COMMAND...: COMMAND started twice side by side; both
+# must end with status 0 (outputs in first.out and second.out).
+twice_at_once() {
+  local what=$1 first second status
+  shift
+  "$@" >"$work/first.out" 2>&1 &
+  first=$!
+  "$@" >"$work/second.out" 2>&1 &
+  second=$!
+  status=0
+  wait "$first" || status=$?
+  expect "the first $what's status" "$status" 0
+  status=0
+  wait "$second" || status=$?
+  expect "the second $what's status" "$status" 0
+}
+
 # Two set-ups at once for the same missing packages: the second waits for
 # the first and then finds nothing to install.
 fresh_state
 export STUB_APT_SECONDS=0.3
-install_missing googletest xvfb >"$work/first.out" 2>&1 &
-first=$!
-install_missing googletest xvfb >"$work/second.out" 2>&1 &
-second=$!
-status=0
-wait "$first" || status=$?
-expect "the first set-up's status" "$status" 0
-status=0
-wait "$second" || status=$?
-expect "the second set-up's status" "$status" 0
+twice_at_once "set-up" install_missing googletest xvfb
 expect "collisions between the two" "$(grep -c collision "$STUB_STATE/.log" || true)" 0
 expect "apt-get runs (one update and one install)" "$(grep -vc '^sudo$' "$STUB_STATE/.log")" 2
 expect "nothing missing after both" "$(missing_packages googletest xvfb)" ""
@@ -252,16 +260,7 @@ expect "install-deps.sh run without sudo says so" "$(grep -c '^Run as root or in
 # then finds the build dependencies there and installs nothing.
 fresh_state
 export STUB_APT_SECONDS=0.3
-PATH=$deps_path "$tree/scripts/install-deps.sh" run >"$work/first.out" 2>&1 &
-first=$!
-PATH=$deps_path "$tree/scripts/install-deps.sh" run >"$work/second.out" 2>&1 &
-second=$!
-status=0
-wait "$first" || status=$?
-expect "the first install-deps.sh's status" "$status" 0
-status=0
-wait "$second" || status=$?
-expect "the second install-deps.sh's status" "$status" 0
+twice_at_once install-deps.sh env PATH="$deps_path" "$tree/scripts/install-deps.sh" run
 expect "apt-get runs of the two (update, build-dep, satisfy)" "$(grep -vc '^sudo$' "$STUB_STATE/.log")" 3
 
 passed "PASS: install_missing"
