@@ -4,9 +4,9 @@
 # them: the source package (orig tarball by git archive, then dpkg-source),
 # its binary packages built by sbuild in a clean root of RELEASE for ARCH
 # (cross-built from the machine's architecture where they differ; apt-utils
-# in the root gives sbuild's cross resolver the root's own apt solver), lintian
-# on all of them, the hardening of the program, and autopkgtest of the
-# installed package in a bare root of RELEASE and ARCH.
+# in the root gives sbuild's cross resolver the root's own apt solver), the
+# release's lintian on all of them, the hardening of the program, and
+# autopkgtest of the installed package in a bare root of RELEASE and ARCH.
 #   scripts/sbuild.sh [--no-autopkgtest] [--out DIR] RELEASE [ARCH]
 # RELEASE is a Debian code name (bookworm, trixie); ARCH is by default the
 # machine's. The results stay in DIR (build/deb/RELEASE-ARCH). The roots are
@@ -43,7 +43,7 @@ number=$(awk -F, -v r="$release" '$3 == r { print $1 }' /usr/share/distro-info/d
 # Debian's tools for it; qemu runs an arm64 root's programs.
 # shellcheck source=scripts/install-missing.sh
 source scripts/install-missing.sh
-tools=(sbuild mmdebstrap uidmap autopkgtest lintian blhc elfutils devscripts distro-info-data git)
+tools=(sbuild mmdebstrap uidmap autopkgtest blhc elfutils devscripts distro-info-data git)
 [ "$arch" = "$build_arch" ] || tools+=(qemu-user-static binfmt-support arch-test)
 install_missing "${tools[@]}"
 # sbuild and autopkgtest map the roots' users into the caller's range of
@@ -103,11 +103,15 @@ dsc=$out/bitvane_$version.dsc
 # so that the build time reaches no file.
 host=()
 [ "$arch" = "$build_arch" ] || host=(--host="$arch")
+# lintian runs in the build root: the release's own, which for Debian 12
+# predates Policy 4.7.
+lintian_12=()
+[ "$number" -gt 12 ] || lintian_12=(--suppress-tags newer-standards-version)
 # The build root comes with the Build-Depends installed, so that a build
-# installs nothing; it is made again when debian/control changes.
+# installs nothing; it is made again when they change.
 # shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's
-build_root=$(tarball "$release-$build_arch-build-$arch" tar.zst "$(sha256sum <debian/control)" \
-  --variant=buildd --include=apt-utils --architectures="$build_arch${host:+,$arch}" \
+build_root=$(tarball "$release-$build_arch-build-$arch" tar.zst "$(control_field debian/control Build-Depends)" \
+  --variant=buildd --include=apt-utils,lintian --architectures="$build_arch${host:+,$arch}" \
   ${host:+--include=crossbuild-essential-"$arch"} \
   --customize-hook='mkdir -p "$1/tmp/bitvane/debian"' \
   --customize-hook='copy-in debian/control /tmp/bitvane/debian' \
@@ -117,17 +121,16 @@ sbuild --chroot-mode=unshare --dist="$release" --build="$build_arch" "${host[@]}
   --no-arch-all --arch-any --jobs="$jobs" --build-dir="$out" --nolog \
   --append-to-version="~deb$number" --binNMU-timestamp="$(dpkg-parsechangelog -STimestamp)" \
   --maintainer="$(dpkg-parsechangelog -SMaintainer)" \
-  --no-run-lintian --no-run-autopkgtest --no-run-piuparts "$dsc" >"$out/sbuild.log" 2>&1 ||
+  --run-lintian --lintian-opts="--pedantic -I -E --fail-on error,warning,info,pedantic ${lintian_12[*]}" \
+  --no-run-autopkgtest --no-run-piuparts "$dsc" >"$out/sbuild.log" 2>&1 ||
   { tail -n 60 "$out/sbuild.log" >&2; echo "sbuild.sh: sbuild failed; its log: $out/sbuild.log" >&2; exit 1; }
 changes=$out/bitvane_${version}~deb${number}_$arch.changes
 deb=$out/bitvane_${version}~deb${number}_$arch.deb
 
-# lintian on the source and binary packages: no tag at all. Debian 12's
-# lintian does not know Policy 4.7 yet.
-suppress=()
-[ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ] && suppress=(--suppress-tags newer-standards-version)
-lintian --pedantic -I -E --fail-on error,warning,info,pedantic "${suppress[@]}" "$dsc" "$changes" \
-  2> >(grep -v 'root privileges' >&2)
+# sbuild's lintian, the release's own, in the build root, found no tag at all.
+grep -qx 'Lintian: pass' "$out/sbuild.log" ||
+  { sed -n '/^| lintian/,/^Lintian run/p' "$out/sbuild.log" >&2; echo "sbuild.sh: lintian found tags" >&2; exit 1; }
+sed -n '/^Running lintian/,/^$/p' "$out/sbuild.log"
 echo "lintian: no tag in the source package or $(basename "$changes")"
 
 tests/packaging/check-deb.sh "$deb" tests/packaging/expected-files.txt
