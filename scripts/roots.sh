@@ -92,10 +92,6 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
 mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$root/run"
 mkdir -m 1777 "$root/run/lock"
-# Locks shared with the machine: the Orca test takes its turn there, since
-# the machine sees the Orca of a root.
-mkdir -p -m 1777 /run/lock/bitvane "$root/run/lock/bitvane"
-mount --bind /run/lock/bitvane "$root/run/lock/bitvane"
 while IFS=$'\''\t'\'' read -r mode from to; do
   [ -n "$mode" ] || continue
   mkdir -p "$root$to"
