@@ -128,9 +128,8 @@ changes=$out/bitvane_${version}~deb${number}_$arch.changes
 deb=$out/bitvane_${version}~deb${number}_$arch.deb
 
 # sbuild's lintian, the release's own, in the build root, found no tag at all.
-grep -qx 'Lintian: pass' "$out/sbuild.log" ||
-  { sed -n '/^| lintian/,/^Lintian run/p' "$out/sbuild.log" >&2; echo "sbuild.sh: lintian found tags" >&2; exit 1; }
-sed -n '/^Running lintian/,/^$/p' "$out/sbuild.log"
+sed -n '/^Running lintian/,/Lintian run /p' "$out/sbuild.log"
+grep -qx 'Lintian: pass' "$out/sbuild.log" || { echo "sbuild.sh: lintian found tags" >&2; exit 1; }
 echo "lintian: no tag in the source package or $(basename "$changes")"
 
 tests/packaging/check-deb.sh "$deb" tests/packaging/expected-files.txt
